@@ -1,0 +1,133 @@
+// The small layer that stands in for the operating system. Everything above it reaches devices,
+// time, the embedded resources and the system error box only through `platform::current()`,
+// which tests replace with a fake (a fake bus of virtual printers and a fake clock).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A failure as the platform describes it: an errno-style code and the system's own text.
+struct Error {
+    int code = 0;
+    std::string message;
+};
+
+enum class Access {
+    SharedReadWrite,  // identification, state, commands, replies, presence tests
+    ExclusiveWrite,   // the firmware transfer: no other handle may be open meanwhile
+};
+
+// One open device. Closing is the destructor; every operation on a printer opens, acts, closes.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Writes every byte, in order, waiting for the device to take each piece. False on the first
+    // failure (the device refused, was unplugged, or stopped making progress).
+    virtual bool writeAll(std::span<const std::uint8_t> bytes, Error* error) = 0;
+
+    // Reads what the device has to say, at most out.size() bytes, without ever blocking forever.
+    // Returns the count (0 when nothing came) or -1 on failure.
+    virtual std::ptrdiff_t readSome(std::span<std::uint8_t> out, Error* error) = 0;
+
+    // The IEEE 1284 device id as text, without its two-byte length prefix, truncated to out.size().
+    // Returns the number of bytes stored or -1 when the request fails.
+    virtual std::ptrdiff_t queryDeviceId(std::span<std::uint8_t> out, Error* error) = 0;
+
+    // Waits until what was written has gone to the device.
+    virtual bool flush(Error* error) = 0;
+};
+
+// The printer-class interfaces present at one moment, in a stable order.
+class InterfaceList {
+public:
+    enum class Entry { Ok, NoMore, Unavailable };
+    virtual ~InterfaceList() = default;
+
+    // Copies the device path of the interface at `index` into `out`, terminated with a zero.
+    // NoMore past the last interface; Unavailable when this interface's path cannot be had
+    // (or does not fit), in which case the caller moves on to the next index.
+    virtual Entry pathAt(std::size_t index, std::span<char16_t> out) = 0;
+};
+
+// Device-change notices. `fd()` becomes readable when something may have changed; `drain()`
+// consumes what is pending and tells whether a printer-class interface came or went.
+class DeviceWatcher {
+public:
+    virtual ~DeviceWatcher() = default;
+    virtual int fd() const = 0;
+    virtual bool drain() = 0;
+};
+
+// Opaque handles of the module-resource steps.
+using ModuleHandle = const void*;
+using ResourceHandle = const void*;
+
+inline constexpr int kResourceTypeRcData = 10;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Millisecond tick of a monotonic clock, truncated to 32 bits: it wraps, so only differences
+    // taken modulo 2^32 mean anything.
+    virtual std::uint32_t tickMs() = 0;
+    virtual void sleepMs(std::uint32_t ms) = 0;
+
+    // Null when the set of interfaces cannot be obtained at all.
+    virtual std::unique_ptr<InterfaceList> listPrinterInterfaces() = 0;
+    // Null when the path cannot be opened (gone, busy, or no longer the same appearance).
+    virtual std::unique_ptr<Device> openDevice(std::u16string_view path, Access access,
+                                               Error* error) = 0;
+    // Null when notices are not available.
+    virtual std::unique_ptr<DeviceWatcher> watchDevices() = 0;
+
+    // The module resources, one step each, each able to fail on its own (null or 0).
+    virtual ModuleHandle ownModule() = 0;
+    virtual ResourceHandle findResource(ModuleHandle module, int type, int id) = 0;
+    virtual ResourceHandle loadResource(ModuleHandle module, ResourceHandle found) = 0;
+    virtual std::size_t sizeofResource(ModuleHandle module, ResourceHandle found) = 0;
+    virtual const std::uint8_t* lockResource(ResourceHandle loaded) = 0;
+    virtual void freeResource(ResourceHandle loaded) = 0;
+
+    // The system error box: modal, error icon, one OK button. Safe to call from any thread; it
+    // returns once the box is dismissed. The window installs the hook that shows it; tests
+    // install a recorder. Without a hook the text goes to standard error.
+    using ErrorBoxHook = std::function<void(std::u16string_view caption, std::u16string_view text)>;
+    void showErrorBox(std::u16string_view caption, std::u16string_view text);
+    void setErrorBoxHook(ErrorBoxHook hook) { errorBoxHook_ = std::move(hook); }
+
+private:
+    ErrorBoxHook errorBoxHook_;
+};
+
+// The process-wide platform: the real one for this operating system unless a test replaced it.
+Platform& current();
+
+// Replaces the process-wide platform for the lifetime of this object.
+class ScopedPlatform {
+public:
+    explicit ScopedPlatform(Platform& replacement);
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+private:
+    Platform* previous_;
+};
+
+// The real platform of this build (Linux today).
+Platform& native();
+
+// UTF-16 <-> UTF-8 for paths and texts that cross the system boundary.
+std::string toUtf8(std::u16string_view text);
+std::u16string toUtf16(std::string_view text);
+
+}  // namespace platform
