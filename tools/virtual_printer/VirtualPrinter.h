@@ -107,12 +107,12 @@ struct LogEntry {
         WriteRefused,      // count: bytes offered while the printer could not take them
         SwitchedOff,
     };
-    Kind kind;
+    Kind kind = Kind::IdQueried;
     std::uint64_t atMs = 0;
     std::uint64_t count = 0;
-    std::string text;
-    std::vector<std::uint8_t> bytes;
-    std::optional<bool> matched;
+    std::string text{};
+    std::vector<std::uint8_t> bytes{};
+    std::optional<bool> matched{};
 };
 
 struct WriteResult {
