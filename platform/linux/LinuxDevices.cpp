@@ -1,19 +1,201 @@
-// Placeholder until the usblp backend lands: no interfaces, nothing opens, no notices.
-#include "platform/linux/LinuxPlatform.h"
+// Opening a usblp printer and talking to it: the Device of the Linux platform.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/UsblpIoctl.h"
+#include "platform/linux/UsblpPath.h"
 
 namespace platform::linux_backend {
+namespace {
 
-std::unique_ptr<InterfaceList> listPrinterInterfaces() { return nullptr; }
-
-std::unique_ptr<Device> openDevice(std::u16string_view, Access, Error* error) {
+void setError(Error* error, int code) {
     if (error != nullptr) {
-        *error = {ENODEV, "No such device"};
+        *error = {code, std::strerror(code)};
     }
-    return nullptr;
 }
 
-std::unique_ptr<DeviceWatcher> watchDevices() { return nullptr; }
+// Owns one file descriptor; closing is the destructor.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) {
+            // Not retried on EINTR: on Linux the descriptor is released whatever close reports.
+            ::close(fd_);
+        }
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+class UsblpDevice final : public Device {
+public:
+    explicit UsblpDevice(int fd) : fd_(fd) {}
+
+    bool writeAll(std::span<const std::uint8_t> bytes, Error* error) override {
+        if (broken_) {
+            setError(error, EBADFD);
+            return false;
+        }
+        // The fd is blocking here, always: usblp counts a chunk that is still in flight on a
+        // non-blocking fd as written, and close() would then kill it.
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                setError(error, errno);  // ENODEV once the printer is unplugged
+                return false;
+            }
+            if (n == 0) {
+                // A blocking write that takes nothing will take nothing next time either.
+                setError(error, EIO);
+                return false;
+            }
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    std::ptrdiff_t readSome(std::span<std::uint8_t> out, Error* error) override {
+        if (broken_) {
+            setError(error, EBADFD);
+            return -1;
+        }
+        if (out.empty()) {
+            return 0;
+        }
+        // usblp's read sleeps until the printer says something, which may be never: the read
+        // alone goes through O_NONBLOCK, and the fd is blocking again before anything else.
+        const int flags = ::fcntl(fd_.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK) < 0) {
+            setError(error, errno);
+            return -1;
+        }
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_.get(), out.data(), out.size());
+        } while (n < 0 && errno == EINTR);
+        const int readErrno = errno;
+        if (::fcntl(fd_.get(), F_SETFL, flags) < 0) {
+            // A fd left non-blocking must never be written through again.
+            broken_ = true;
+            setError(error, errno);
+            return -1;
+        }
+        if (n < 0) {
+            if (readErrno == EAGAIN || readErrno == EWOULDBLOCK) {
+                return 0;
+            }
+            setError(error, readErrno);
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(n),
+                                                                 out.size()));
+    }
+
+    std::ptrdiff_t queryDeviceId(std::span<std::uint8_t> out, Error* error) override {
+        // Zero-filled, so that whatever the driver leaves unwritten reads as the end of the text.
+        std::array<std::uint8_t, usblp::kDeviceIdBufferSize> reply{};
+        int rc = 0;
+        do {
+            rc = ::ioctl(fd_.get(), usblp::kGetDeviceId, reply.data());
+        } while (rc < 0 && errno == EINTR);
+        if (rc < 0) {
+            setError(error, errno);
+            return -1;
+        }
+        // usblp answers 0; a positive answer is taken as the number of bytes it delivered.
+        std::size_t available = reply.size();
+        if (rc > 0) {
+            available = std::min(available, static_cast<std::size_t>(rc));
+        }
+        if (available < 2) {
+            return 0;
+        }
+        // The length counts its own two bytes. A length below 2 or beyond what arrived is the
+        // device's mistake: take no more than arrived, and nothing for a length that is too small.
+        const std::size_t declared = (std::size_t{reply[0]} << 8) | reply[1];
+        const std::size_t end = std::min(declared, available);
+        if (end <= 2) {
+            return 0;
+        }
+        const std::span<const std::uint8_t> text(reply.data() + 2, end - 2);
+        const auto nul = std::find(text.begin(), text.end(), std::uint8_t{0});
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(nul - text.begin()), out.size());
+        std::copy_n(text.begin(), length, out.begin());
+        return static_cast<std::ptrdiff_t>(length);
+    }
+
+    bool flush(Error* error) override {
+        // Nothing is buffered in this process, and a blocking usblp write returns only once its
+        // last transfer has completed: what writeAll accepted has gone to the device already.
+        if (broken_ || fd_.get() < 0) {
+            setError(error, EBADF);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    UniqueFd fd_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> openDevice(std::u16string_view path, Access access, Error* error) {
+    const std::optional<UsblpAddress> address = parseDevicePath(path);
+    if (!address) {
+        setError(error, EINVAL);
+        return nullptr;
+    }
+    const std::string node = nodeOf(*address);
+    const int mode = access == Access::ExclusiveWrite ? O_WRONLY : O_RDWR;
+    int fd = -1;
+    do {
+        // usblp admits one open at a time, so a node held elsewhere fails here with EBUSY.
+        fd = ::open(node.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setError(error, errno);
+        return nullptr;
+    }
+    UniqueFd owner(fd);
+
+    // The node may belong to another appearance by now (the minor is reused at once): only the
+    // device at the bus address the path names is the device the caller means.
+    std::array<int, 2> busAddress{-1, -1};
+    int rc = 0;
+    do {
+        rc = ::ioctl(fd, usblp::kGetBusAddress, busAddress.data());
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) {
+        setError(error, errno);
+        return nullptr;
+    }
+    if (busAddress[0] != static_cast<int>(address->bus) ||
+        busAddress[1] != static_cast<int>(address->address)) {
+        setError(error, ENODEV);
+        return nullptr;
+    }
+    // From here on the device owns (and closes) the descriptor.
+    return std::make_unique<UsblpDevice>(owner.release());
+}
 
 }  // namespace platform::linux_backend
