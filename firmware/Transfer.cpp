@@ -1,0 +1,107 @@
+#include "firmware/Transfer.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "firmware/PackageAccess.h"
+#include "platform/Platform.h"
+
+namespace firmware {
+
+namespace {
+
+// The operator should read why it failed, even when the platform gave no text of its own.
+std::u16string describe(const platform::Error& error) {
+    if (!error.message.empty()) {
+        return platform::toUtf16(error.message);
+    }
+    if (error.code != 0) {
+        return platform::toUtf16(std::error_code(error.code, std::generic_category()).message());
+    }
+    return u"Writing the firmware to the printer failed";
+}
+
+std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
+                  TransferProgress* progress) {
+    PackageAccess package;
+    if (!package.ok()) {
+        package.release();  // before the message: it waits for the operator
+        if (const char* key = packageAccessMessageKey(package.result())) {
+            messages.showKey(key);
+        }
+        return 0;
+    }
+
+    platform::Error error;
+    auto device =
+        platform::current().openDevice(devicePath, platform::Access::ExclusiveWrite, &error);
+    if (device == nullptr) {
+        return 0;  // gone or held elsewhere: the caller's status line says enough
+    }
+
+    // Straight from the embedded bytes: they stay mapped for the whole run, so a private copy
+    // would only cost the package's size in memory.
+    const std::span<const std::uint8_t> bytes = package.bytes();
+    const std::uint64_t total = bytes.size();
+    if (progress != nullptr) {
+        progress->onProgress(0, total);
+    }
+    bool written = true;
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const std::size_t n = std::min(kTransferPieceBytes, bytes.size() - offset);
+        if (!device->writeAll(bytes.subspan(offset, n), &error)) {
+            written = false;
+            break;
+        }
+        offset += n;
+        if (progress != nullptr) {
+            progress->onProgress(offset, total);
+        }
+    }
+    if (written && device->flush(&error)) {
+        package.release();
+        return 1;  // the device closes on the way out
+    }
+
+    // Let go of the device and the package before the message, which waits for the operator.
+    device.reset();
+    package.release();
+    messages.showText(describe(error));
+    return 0;
+}
+
+// The last word must not fail in turn: the transfer's result is what matters to the caller.
+// When even the message dialog fails, the system box is the last resort, as for the window.
+void showLastWord(TransferMessages& messages, std::u16string_view text) noexcept {
+    try {
+        messages.showText(text);
+        return;
+    } catch (...) {
+    }
+    try {
+        platform::current().showErrorBox(u"FDU Tool", text);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& messages,
+                             TransferProgress* progress) noexcept {
+    try {
+        return send(devicePath, messages, progress);
+    } catch (const std::exception& e) {
+        try {
+            showLastWord(messages, platform::toUtf16(e.what()));
+        } catch (...) {
+            showLastWord(messages, u"Unexpected failure while sending the firmware");
+        }
+    } catch (...) {
+        showLastWord(messages, u"Unexpected failure while sending the firmware");
+    }
+    return 0;
+}
+
+}  // namespace firmware

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AccessCases.h"
+#include "firmware/Transfer.h"
+
+namespace {
+
+constexpr std::u16string_view kPath = u"/dev/usb/lp0?bus=1&addr=12";
+
+// A package of a few pieces whose bytes tell where they belong, with the line ends, carriage
+// returns and zero bytes that a conversion would touch.
+std::vector<std::uint8_t> makePackage(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    std::uint32_t x = 2463534242u;
+    for (auto& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<std::uint8_t>(x);
+    }
+    using namespace std::string_view_literals;
+    const std::string_view head = "SA27\nS00F\r\n\0F0493333C\n0\n"sv;
+    std::copy_n(head.begin(), std::min(head.size(), size), bytes.begin());
+    return bytes;
+}
+
+// The fake platform with one device at any path that records what reaches it.
+class RecordingPlatform : public platform::FakePlatform {
+public:
+    std::vector<std::pair<std::u16string, platform::Access>> opens;
+    std::vector<std::uint8_t> received;
+    std::vector<std::size_t> writes;
+    bool refuseOpen = false;
+    std::optional<std::size_t> unplugAfter;  // bytes taken before the device goes away
+    bool failFlush = false;
+    bool flushed = false;
+    int openNow = 0;
+
+    std::unique_ptr<platform::Device> openDevice(std::u16string_view path, platform::Access access,
+                                                 platform::Error* error) override {
+        opens.emplace_back(path, access);
+        if (refuseOpen) {
+            *error = {EBUSY, "Device or resource busy"};
+            return nullptr;
+        }
+        return std::make_unique<Device>(*this);
+    }
+
+private:
+    class Device final : public platform::Device {
+    public:
+        explicit Device(RecordingPlatform& bus) : bus_(bus) { ++bus_.openNow; }
+        ~Device() override { --bus_.openNow; }
+
+        bool writeAll(std::span<const std::uint8_t> bytes, platform::Error* error) override {
+            bus_.writes.push_back(bytes.size());
+            std::size_t take = bytes.size();
+            if (bus_.unplugAfter) {
+                take = std::min(take, *bus_.unplugAfter - bus_.received.size());
+            }
+            bus_.received.insert(bus_.received.end(), bytes.begin(), bytes.begin() + take);
+            if (take < bytes.size()) {
+                *error = {ENODEV, "No such device"};
+                return false;
+            }
+            return true;
+        }
+        std::ptrdiff_t readSome(std::span<std::uint8_t>, platform::Error*) override { return 0; }
+        std::ptrdiff_t queryDeviceId(std::span<std::uint8_t>, platform::Error*) override {
+            ADD_FAILURE() << "device id queried during a download";
+            return -1;
+        }
+        bool flush(platform::Error* error) override {
+            if (bus_.failFlush) {
+                *error = {EIO, "Input/output error"};
+                return false;
+            }
+            bus_.flushed = true;
+            return true;
+        }
+
+    private:
+        RecordingPlatform& bus_;
+    };
+};
+
+// Records the operator's messages and what was still held while each was on screen.
+struct RecordedMessages : firmware::TransferMessages {
+    explicit RecordedMessages(RecordingPlatform& platform) : bus(platform) {}
+    void showKey(const char* key) override {
+        keys.emplace_back(key);
+        heldDuringMessage = std::max(heldDuringMessage, bus.resourcesHeld() + bus.openNow);
+    }
+    void showText(std::u16string_view text) override {
+        texts.emplace_back(text);
+        heldDuringMessage = std::max(heldDuringMessage, bus.resourcesHeld() + bus.openNow);
+    }
+    RecordingPlatform& bus;
+    std::vector<std::string> keys;
+    std::vector<std::u16string> texts;
+    int heldDuringMessage = 0;
+};
+
+struct RecordedProgress : firmware::TransferProgress {
+    void onProgress(std::uint64_t sent, std::uint64_t total) override {
+        steps.emplace_back(sent, total);
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+};
+
+class TransferTest : public testing::Test {
+protected:
+    static constexpr std::size_t kSize = 3 * firmware::kTransferPieceBytes + 12345;
+    TransferTest() : scope_(bus), messages(bus) { bus.addResource(10, 111, package); }
+
+    std::vector<std::uint8_t> package = makePackage(kSize);
+    RecordingPlatform bus;
+
+private:
+    platform::ScopedPlatform scope_;
+
+protected:
+    RecordedMessages messages;
+};
+
+TEST_F(TransferTest, TheDeviceReceivesExactlyThePackage) {
+    EXPECT_EQ(firmware::transferPackage(kPath, messages), 1);
+
+    ASSERT_EQ(bus.opens.size(), 1u);
+    EXPECT_EQ(bus.opens[0].first, kPath);
+    EXPECT_EQ(bus.opens[0].second, platform::Access::ExclusiveWrite);
+    EXPECT_TRUE(bus.received == package) << "bytes differ from the embedded package";
+    EXPECT_TRUE(bus.flushed);
+    // Large writes keep the printer driver busy; only the tail may be shorter.
+    for (std::size_t i = 0; i + 1 < bus.writes.size(); ++i) {
+        EXPECT_GE(bus.writes[i], 64u * 1024u);
+    }
+    EXPECT_TRUE(messages.keys.empty());
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(bus.openNow, 0);
+    EXPECT_EQ(bus.resourcesHeld(), 0);
+}
+
+TEST_F(TransferTest, ProgressClimbsToTheTotal) {
+    RecordedProgress progress;
+    firmware::TransferCounter counter;
+    ASSERT_EQ(firmware::transferPackage(kPath, messages, &progress), 1);
+    ASSERT_EQ(firmware::transferPackage(kPath, messages, &counter), 1);
+
+    ASSERT_GE(progress.steps.size(), 2u);
+    EXPECT_EQ(progress.steps.front().first, 0u);
+    for (std::size_t i = 0; i < progress.steps.size(); ++i) {
+        EXPECT_EQ(progress.steps[i].second, kSize);
+        if (i > 0) {
+            EXPECT_GT(progress.steps[i].first, progress.steps[i - 1].first);
+        }
+    }
+    EXPECT_EQ(progress.steps.back().first, kSize);
+    EXPECT_EQ(counter.sent(), kSize);
+    EXPECT_EQ(counter.total(), kSize);
+}
+
+TEST_F(TransferTest, ADeviceThatDoesNotOpenEndsSilently) {
+    bus.refuseOpen = true;
+    EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
+    EXPECT_EQ(bus.opens.size(), 1u);
+    EXPECT_TRUE(messages.keys.empty());
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(bus.resourcesHeld(), 0);
+}
+
+TEST_F(TransferTest, AnUnplugMidwayShowsTheSystemTextAfterLettingGo) {
+    bus.unplugAfter = firmware::kTransferPieceBytes + firmware::kTransferPieceBytes / 2;
+    EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
+
+    EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"No such device"});
+    EXPECT_TRUE(messages.keys.empty());
+    EXPECT_EQ(messages.heldDuringMessage, 0) << "device or package still held during the message";
+    EXPECT_FALSE(bus.flushed);
+    ASSERT_EQ(bus.received.size(), *bus.unplugAfter);
+    EXPECT_TRUE(std::equal(bus.received.begin(), bus.received.end(), package.begin()));
+    EXPECT_EQ(bus.writes.size(), 2u) << "went on writing after the failure";
+}
+
+TEST_F(TransferTest, AFailedFlushIsAFailedTransfer) {
+    bus.failFlush = true;
+    EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
+    EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"Input/output error"});
+    EXPECT_EQ(messages.heldDuringMessage, 0);
+}
+
+TEST_F(TransferTest, NothingEscapesAndTheFailureIsTold) {
+    struct ThrowingProgress : firmware::TransferProgress {
+        void onProgress(std::uint64_t sent, std::uint64_t) override {
+            if (sent > 0) {
+                throw std::runtime_error("progress display gone");
+            }
+        }
+    } progress;
+    EXPECT_EQ(firmware::transferPackage(kPath, messages, &progress), 0);
+    EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"progress display gone"});
+    EXPECT_EQ(messages.heldDuringMessage, 0);
+
+    // Even a message dialog that fails: the system box has the last word.
+    struct BrokenDialog : firmware::TransferMessages {
+        void showKey(const char*) override { throw std::runtime_error("dialog broke"); }
+        void showText(std::u16string_view) override { throw std::runtime_error("dialog broke"); }
+    } broken;
+    platform::FakePlatform empty;
+    platform::ScopedPlatform scope(empty);
+    EXPECT_EQ(firmware::transferPackage(kPath, broken), 0);
+    ASSERT_EQ(empty.errorBoxes().size(), 1u);
+    EXPECT_EQ(empty.errorBoxes()[0].caption, u"FDU Tool");
+    EXPECT_EQ(empty.errorBoxes()[0].text, u"dialog broke");
+}
+
+// Every failing access step: its message where it has one, no device opened, nothing held.
+class TransferAccessTest : public testing::TestWithParam<firmware_test::AccessCase> {};
+
+TEST_P(TransferAccessTest, AFailedAccessOpensNothing) {
+    const auto& c = GetParam();
+    RecordingPlatform bus;
+    platform::ScopedPlatform scope(bus);
+    firmware_test::arrange(bus, c, makePackage(c.size));
+    RecordedMessages messages(bus);
+
+    EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
+    EXPECT_TRUE(bus.opens.empty());
+    if (c.expectedKey == nullptr) {
+        EXPECT_TRUE(messages.keys.empty());
+    } else {
+        EXPECT_EQ(messages.keys, std::vector<std::string>{c.expectedKey});
+    }
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(messages.heldDuringMessage, 0);
+    EXPECT_EQ(bus.resourcesHeld(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TransferAccessTest, testing::ValuesIn(firmware_test::failingAccessCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
