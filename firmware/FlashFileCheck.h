@@ -8,12 +8,12 @@ namespace firmware {
 
 // Result codes of Lib_FlashFileValidityCheck.
 enum FlashFileCheckCode : std::int32_t {
-    kFlashFileNameMissing = 0,       // product name or file name not given
-    kFlashFileSuitsProduct = 1,      // accepted; the build text has been written
-    kFlashFileMismatch = 2,          // the file name lacks the product's firmware-name prefix
-    kFlashFileUnsigned = 3,          // no "secure_signed" in the file name
-    kFlashFileBadExtension = 4,      // no ".fhx" in the file name
-    kFlashFileUnsupportedProduct = 5 // the product is not in the product table
+    kFlashFileNameMissing = 0,        // product name or file name not given
+    kFlashFileSuitsProduct = 1,       // accepted; the build text has been written
+    kFlashFileMismatch = 2,           // the file name lacks the product's firmware-name prefix
+    kFlashFileUnsigned = 3,           // no "secure_signed" in the file name
+    kFlashFileBadExtension = 4,       // no ".fhx" in the file name
+    kFlashFileUnsupportedProduct = 5  // the product is not in the product table
 };
 
 // The `StrRes_` key of the message App_IsCorrectFlashFile shows for a result code other than 1.

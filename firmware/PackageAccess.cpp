@@ -50,7 +50,9 @@ PackageAccess::PackageAccess() : platform_(platform::current()) {
     result_ = PackageAccessResult::Ok;
 }
 
-PackageAccess::~PackageAccess() { release(); }
+PackageAccess::~PackageAccess() {
+    release();
+}
 
 void PackageAccess::release() {
     bytes_ = {};

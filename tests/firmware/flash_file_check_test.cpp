@@ -85,12 +85,11 @@ std::vector<CheckCase> cases() {
         // Build-text extraction.
         {"EndsAfterPrefix", u"NOL PKR6600u", u"secure_signed.fhx_" + p023, 1, u""},
         {"UnderscoreAfterPrefix", u"NOL PKR6600u", p023 + u"_secure_signed.fhx", 1, newMap},
-        {"UnderscoreAfterPrefixNoSuffix", u"YAVGroup Tn3400", p013 + u"_secure_signed.fhx", 1,
-         u""},
-        {"NoUnderscoreAfterPrefix", u"YAVGroup Tn3400", u"secure_signed_" + p013 + u"2627B.fhx",
-         1, u"2627B.fhx"},
-        {"FirstOccurrence", u"YAVGroup Tn3400", p013 + u"AAA_" + p013 + u"BBB_secure_signed.fhx",
-         1, u"AAA"},
+        {"UnderscoreAfterPrefixNoSuffix", u"YAVGroup Tn3400", p013 + u"_secure_signed.fhx", 1, u""},
+        {"NoUnderscoreAfterPrefix", u"YAVGroup Tn3400", u"secure_signed_" + p013 + u"2627B.fhx", 1,
+         u"2627B.fhx"},
+        {"FirstOccurrence", u"YAVGroup Tn3400", p013 + u"AAA_" + p013 + u"BBB_secure_signed.fhx", 1,
+         u"AAA"},
         {"NonAsciiBuildText", u"YAVGroup Tn3400", p013 + u"B\u00e9ta\U0001F5A8_secure_signed.fhx",
          1, u"B\u00e9ta\U0001F5A8"},
     };
@@ -118,9 +117,9 @@ TEST(FlashFileCheck, ThisBuildsConstantsPassTheCheck) {
     platform::FakePlatform fake;
     platform::ScopedPlatform scope(fake);
     std::array<char16_t, 256> buffer{};
-    EXPECT_EQ(Lib_FlashFileValidityCheck(FDU_PRODUCT_NAME, FDU_FIRMWARE_FILE_NAME, buffer.data(),
-                                         256),
-              1);
+    EXPECT_EQ(
+        Lib_FlashFileValidityCheck(FDU_PRODUCT_NAME, FDU_FIRMWARE_FILE_NAME, buffer.data(), 256),
+        1);
 }
 
 TEST(FlashFileCheck, MissingNameShowsTheBuildErrorBoxAndLeavesTheBuffer) {
@@ -171,9 +170,9 @@ TEST(FlashFileCheck, BuildTextIsCutToTheBufferAndTerminated) {
         platform::ScopedPlatform scope(fake);
         std::vector<char16_t> buffer(static_cast<std::size_t>(cut.size) + 8, kGuard);
         buffer[0] = u'\0';
-        EXPECT_EQ(Lib_FlashFileValidityCheck(u"NOL PKR6600u", cut.file->c_str(), buffer.data(),
-                                             cut.size),
-                  1);
+        EXPECT_EQ(
+            Lib_FlashFileValidityCheck(u"NOL PKR6600u", cut.file->c_str(), buffer.data(), cut.size),
+            1);
         EXPECT_EQ(std::u16string(buffer.data()), cut.expected);
         for (std::size_t i = static_cast<std::size_t>(cut.size); i < buffer.size(); ++i) {
             EXPECT_EQ(buffer[i], kGuard) << "written past the buffer at " << i;
@@ -195,8 +194,8 @@ TEST(FlashFileCheck, NoRoomMeansNothingIsWritten) {
 
 TEST(FlashFileCheck, EachFailureCodeHasItsMessage) {
     const std::pair<std::int32_t, const char*> keys[] = {
-        {0, "StrRes_FhxFileMissing"},       {2, "StrRes_FhxMismatch"},
-        {3, "StrRes_FhxUnsigned"},          {4, "StrRes_FhxInvalidExtension"},
+        {0, "StrRes_FhxFileMissing"},        {2, "StrRes_FhxMismatch"},
+        {3, "StrRes_FhxUnsigned"},           {4, "StrRes_FhxInvalidExtension"},
         {5, "StrRes_FhxUnsupportedProduct"}, {-1, "StrRes_FhxFileError"},
         {6, "StrRes_FhxFileError"},
     };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AccessCases.h"
@@ -166,6 +167,25 @@ TEST_F(TransferTest, ProgressClimbsToTheTotal) {
     EXPECT_EQ(counter.total(), kSize);
 }
 
+// The transfer runs on a worker while the window reads the counter (run it under ThreadSanitizer).
+TEST_F(TransferTest, RunsOnAWorkerWhileAnotherThreadReadsTheCounter) {
+    firmware::TransferCounter counter;
+    std::int32_t result = -1;
+    std::thread worker([&] { result = firmware::transferPackage(kPath, messages, &counter); });
+    std::uint64_t seen = 0;
+    bool monotonic = true;
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t now = counter.sent();
+        monotonic = monotonic && now >= seen;
+        seen = now;
+    }
+    worker.join();
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(counter.sent(), kSize);
+    EXPECT_TRUE(bus.received == package);
+}
+
 TEST_F(TransferTest, ADeviceThatDoesNotOpenEndsSilently) {
     bus.refuseOpen = true;
     EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
@@ -242,7 +262,8 @@ TEST_P(TransferAccessTest, AFailedAccessOpensNothing) {
     EXPECT_EQ(bus.resourcesHeld(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TransferAccessTest, testing::ValuesIn(firmware_test::failingAccessCases()),
+INSTANTIATE_TEST_SUITE_P(Steps, TransferAccessTest,
+                         testing::ValuesIn(firmware_test::failingAccessCases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
