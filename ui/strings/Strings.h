@@ -108,7 +108,15 @@ inline constexpr std::array<const char*, 40> kStringKeys = {
 };
 
 // Position of `key` in kStringKeys, or -1 when it is not a key of the tables.
-int stringKeyIndex(std::string_view key);
+constexpr int stringKeyIndex(std::string_view key) {
+    for (std::size_t i = 0; i < kStringKeys.size(); ++i) {
+        if (key == kStringKeys[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+static_assert(stringKeyIndex("StrRes_Copyright_NOL") == 39 && stringKeyIndex("StrRes_") == -1);
 
 // --- the main window's texts -------------------------------------------------------------------
 

@@ -1,0 +1,98 @@
+// The build-time check of the translation sources: it passes the real tables and refuses a table
+// whose key is missing, doubled, unfinished, empty or unknown.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CheckResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+CheckResult runCheck(const QStringList& files) {
+    QProcess process;
+    process.start(QStringLiteral(ZZ_CHECK_STRING_TABLES), files);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString tablePath(const char* lang) {
+    return QStringLiteral(ZZ_STRING_TABLE_SOURCES "/ZazizoZED.%1.ts").arg(QLatin1String(lang));
+}
+
+QString readTable(const char* lang) {
+    QFile file(tablePath(lang));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(StringTablesCheck, AcceptsTheRealTables) {
+    const CheckResult r = runCheck(
+        {tablePath("EN"), tablePath("DE"), tablePath("ES"), tablePath("FR")});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+}
+
+struct Breakage {
+    const char* what;
+    QString (*apply)(QString);
+    const char* expectedError;
+};
+
+const QRegularExpression kStartMessage(
+    QStringLiteral(R"(\s*<message id="StrRes_Start">.*?</message>)"),
+    QRegularExpression::DotMatchesEverythingOption);
+
+const Breakage kBreakages[] = {
+    {"missing key", [](QString ts) { return ts.remove(kStartMessage); },
+     "StrRes_Start is missing"},
+    {"doubled key",
+     [](QString ts) {
+         const QString message = kStartMessage.match(ts).captured(0);
+         return ts.replace(message, message + message);
+     },
+     "StrRes_Start appears 2 times"},
+    {"unfinished",
+     [](QString ts) {
+         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
+                           QStringLiteral("<translation type=\"unfinished\">Anfang</translation>"));
+     },
+     "StrRes_Start is marked unfinished"},
+    {"empty", [](QString ts) {
+         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
+                           QStringLiteral("<translation></translation>"));
+     },
+     "StrRes_Start has no text"},
+    {"unknown key",
+     [](QString ts) {
+         return ts.replace(QStringLiteral("id=\"StrRes_Start\""), QStringLiteral("id=\"StrRes_Begin\""));
+     },
+     "unknown key \"StrRes_Begin\""},
+    {"not xml", [](QString ts) { return ts.left(ts.size() / 2); }, "ZazizoZED.DE.ts:"},
+};
+
+TEST(StringTablesCheck, RefusesABrokenTable) {
+    const QString german = readTable("DE");
+    ASSERT_TRUE(kStartMessage.match(german).hasMatch());
+    for (const Breakage& b : kBreakages) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString broken = b.apply(german);
+        ASSERT_NE(broken, german) << b.what;
+        QFile file(dir.filePath(QStringLiteral("ZazizoZED.DE.ts")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken.toUtf8());
+        file.close();
+        const CheckResult r = runCheck({tablePath("EN"), file.fileName()});
+        EXPECT_EQ(r.exitCode, 1) << b.what;
+        EXPECT_TRUE(r.errors.contains(QLatin1String(b.expectedError)))
+            << b.what << ": " << r.errors.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_GB">
+<context>
+    <name>ZazizoZED</name>
+    <message id="StrRes_SupportedPrinterList">
+        <source>Printer list</source>
+        <extracomment>SupportedPrinterLabel</extracomment>
+        <translation>Druckerliste</translation>
+    </message>
+    <message id="StrRes_InstructionCaption">
+        <source>Printer firmware update instructions</source>
+        <extracomment>InstructionCaptionLabel</extracomment>
+        <translation>Anweisungen zum Aktualisieren der Drucker-Firmware</translation>
+    </message>
+    <message id="StrRes_Instructions">
+        <source>1. Power ON printer&#xd;
+2. Wait until printer is IDLE/Ready&#xd;
+3. Connect to printer via USB&#xd;
+4. Wait for printer detection&#xd;
+5. Select printer from list&#xd;
+6. Press "START" button to start updating printer firmware</source>
+        <extracomment>InstructionsLabel</extracomment>
+        <translation>1. Schalten Sie den Drucker ein&#xd;
+2. Warten Sie, bis der Drucker IDLE/Bereit ist&#xd;
+3. Verbinden Sie sich über USB mit dem Drucker&#xd;
+4. Warten Sie auf die Druckererkennung&#xd;
+5. Drucker aus der Liste auswählen&#xd;
+6. Drücken Sie die „ANFANG“-Taste, um mit der Aktualisierung der Drucker-Firmware zu beginnen</translation>
+    </message>
+    <message id="StrRes_ConnectionWarning">
+        <source>Do not disconnect printer while updating!</source>
+        <extracomment>ConnectionWarningLabel</extracomment>
+        <translation>Trennen Sie den Drucker während des Updates nicht!</translation>
+    </message>
+    <message id="StrRes_Start">
+        <source>START</source>
+        <extracomment>StartButton</extracomment>
+        <translation>Anfang</translation>
+    </message>
+    <message id="StrRes_PrinterSerialNum">
+        <source>Serial #</source>
+        <extracomment>PrinterSerialNumLabel</extracomment>
+        <translation>Seriennummer</translation>
+    </message>
+    <message id="StrRes_Status">
+        <source>Status</source>
+        <extracomment>FDUStatusLabel</extracomment>
+        <translation>Status</translation>
+    </message>
+    <message id="StrRes_Close">
+        <source>CLOSE</source>
+        <extracomment>AppCloseButton</extracomment>
+        <translation>Schließen</translation>
+    </message>
+    <message id="StrRes_ProgressUpdateSteps">
+        <source>Processing step: </source>
+        <extracomment>prefix of the step label</extracomment>
+        <translation>Bearbeitungsschritt: </translation>
+    </message>
+    <message id="StrRes_StatusInIdleMode">
+        <source>Idle mode</source>
+        <extracomment>status line</extracomment>
+        <translation>Bereit</translation>
+    </message>
+    <message id="StrRes_StatusSettingFlashMode">
+        <source>Setting to flash mode ...</source>
+        <extracomment>status line</extracomment>
+        <translation>In den Update-Modus versetzen...</translation>
+    </message>
+    <message id="StrRes_StatusInFlashMode">
+        <source>Flash mode</source>
+        <extracomment>status line</extracomment>
+        <translation>im Update-Modus</translation>
+    </message>
+    <message id="StrRes_StatusFlashModeFail">
+        <source>ERROR: Failed to set flash mode</source>
+        <extracomment>status line</extracomment>
+        <translation>FEHLER: Update-Modus konnte nicht eingestellt werden</translation>
+    </message>
+    <message id="StrRes_StatusSendingFhx">
+        <source>Sending firmware file ...</source>
+        <extracomment>status line</extracomment>
+        <translation>Firmware-Datei wird gesendet ...</translation>
+    </message>
+    <message id="StrRes_StatusStoringAndUpdating">
+        <source>Storing and updating firmware ...</source>
+        <extracomment>status line</extracomment>
+        <translation>Firmware speichern und aktualisieren ...</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotConnected">
+        <source>Error: Printer not connected!</source>
+        <extracomment>status line</extracomment>
+        <translation>Fehler: Drucker nicht verbunden!</translation>
+    </message>
+    <message id="StrRes_StatusFlashingTimeout">
+        <source>Error: Flashing timeout!</source>
+        <extracomment>status line</extracomment>
+        <translation>Fehler: Zeitüberschreitung im Flash-Modus!</translation>
+    </message>
+    <message id="StrRes_StatusUpdateCompleted">
+        <source>Firmware update: completed</source>
+        <extracomment>status line</extracomment>
+        <translation>Firmware-Update: abgeschlossen</translation>
+    </message>
+    <message id="StrRes_StatusUpdateTimeout">
+        <source>Firmware update: timeout!</source>
+        <extracomment>status line</extracomment>
+        <translation>Firmware-Update: Zeitüberschreitung!</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotFound">
+        <source>Error: Printer not found!</source>
+        <extracomment>status line</extracomment>
+        <translation>Fehler: Drucker nicht gefunden!</translation>
+    </message>
+    <message id="StrRes_ConnectPrinter">
+        <source>Please connect atleast one printer</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Bitte schließen Sie mindestens einen Drucker an</translation>
+    </message>
+    <message id="StrRes_SelectPrinter">
+        <source>Please select atleast one printer</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Bitte wählen Sie mindestens einen Drucker aus</translation>
+    </message>
+    <message id="StrRes_AllUpdated">
+        <source>All selected printers have been updated.Updated printers would be OFF.</source>
+        <extracomment>result, type 3</extracomment>
+        <translation>Alle ausgewählten Drucker wurden aktualisiert.&#xd;
+Aktualisierte Drucker wären AUS.</translation>
+    </message>
+    <message id="StrRes_SomeUpdated">
+        <source>ERROR:Failed to update some printers!&#xd;
+Please check status for each printer.&#xd;
+Updated printers would be OFF.</source>
+        <extracomment>result, type 3</extracomment>
+        <translation>FEHLER: Einige Drucker konnten nicht aktualisiert werden!&#xd;
+Bitte überprüfen Sie den Status für jeden Drucker.&#xd;
+Aktualisierte Drucker wären AUS.</translation>
+    </message>
+    <message id="StrRes_UIMsgResult">
+        <source>printers updated</source>
+        <extracomment>result line of the type-3 dialog</extracomment>
+        <translation>Drucker aktualisiert</translation>
+    </message>
+    <message id="StrRes_FhxFileError">
+        <source>ERROR: Firmware file!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Firmware-Datei!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FhxFileMissing">
+        <source>ERROR: Firmware file or product name missing!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Firmware-Datei oder Produktname fehlt!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FhxInvalidExtension">
+        <source>ERROR: Firmware file is invlaid!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Firmware-Datei ist ungültig!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FhxMismatch">
+        <source>ERROR: Firmware file mismatch!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Nichtübereinstimmung der Firmware-Datei!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FhxUnsigned">
+        <source>ERROR: Firmware file is not signed!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Firmware-Datei ist nicht signiert!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FhxUnsupportedProduct">
+        <source>ERROR: Selected product is not supported!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>FEHLER: Ausgewähltes Produkt wird nicht unterstützt!&#xd;
+App schließen</translation>
+    </message>
+    <message id="StrRes_FiirmwareNotFound">
+        <source>Build Error: Could not find firmware resource file!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Build Error: Could not find firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareLoadFail">
+        <source>Error: Could not load firmware resource file!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Error: Could not load firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareZeroBytes">
+        <source>Error: Firmware resource file size is 0 bytes!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Error: Firmware resource file size is 0 bytes!</translation>
+    </message>
+    <message id="StrRes_Copyright_Quenlott">
+        <source>Copyright © 2026 Quenlott. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Quenlott. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="StrRes_Copyright_Morvane">
+        <source>Copyright © 2026 Morvane. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Morvane. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="StrRes_Copyright_Kellarin">
+        <source>Copyright © 2026 Kellarin. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Kellarin. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="StrRes_Copyright_YAV">
+        <source>Copyright © 2026 YAV. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 YAV. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="StrRes_Copyright_OSK">
+        <source>Copyright © 2026 OSK. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 OSK. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="StrRes_Copyright_NOL">
+        <source>Copyright © 2026 NOL. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 NOL. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
+</TS>

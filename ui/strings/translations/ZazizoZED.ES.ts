@@ -1,0 +1,235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="en_GB">
+<context>
+    <name>ZazizoZED</name>
+    <message id="StrRes_SupportedPrinterList">
+        <source>Printer list</source>
+        <extracomment>SupportedPrinterLabel</extracomment>
+        <translation>Lista de impresoras</translation>
+    </message>
+    <message id="StrRes_InstructionCaption">
+        <source>Printer firmware update instructions</source>
+        <extracomment>InstructionCaptionLabel</extracomment>
+        <translation>Instrucciones de actualización del firmware de la impresora</translation>
+    </message>
+    <message id="StrRes_Instructions">
+        <source>1. Power ON printer&#xd;
+2. Wait until printer is IDLE/Ready&#xd;
+3. Connect to printer via USB&#xd;
+4. Wait for printer detection&#xd;
+5. Select printer from list&#xd;
+6. Press "START" button to start updating printer firmware</source>
+        <extracomment>InstructionsLabel</extracomment>
+        <translation>1. Encienda la impresora&#xd;
+2. Espere hasta que la impresora esté INACTIVA/Lista&#xd;
+3. Conéctese a la impresora a través de USB&#xd;
+4. Espere a que se detecte la impresora&#xd;
+5. Seleccione la impresora de la lista&#xd;
+6. Presione el botón "Comienzo" para comenzar a actualizar el firmware de la impresora</translation>
+    </message>
+    <message id="StrRes_ConnectionWarning">
+        <source>Do not disconnect printer while updating!</source>
+        <extracomment>ConnectionWarningLabel</extracomment>
+        <translation>¡No desconecte la impresora mientras se actualiza!</translation>
+    </message>
+    <message id="StrRes_Start">
+        <source>START</source>
+        <extracomment>StartButton</extracomment>
+        <translation>Comienzo</translation>
+    </message>
+    <message id="StrRes_PrinterSerialNum">
+        <source>Serial #</source>
+        <extracomment>PrinterSerialNumLabel</extracomment>
+        <translation>Número de serie</translation>
+    </message>
+    <message id="StrRes_Status">
+        <source>Status</source>
+        <extracomment>FDUStatusLabel</extracomment>
+        <translation>Estado</translation>
+    </message>
+    <message id="StrRes_Close">
+        <source>CLOSE</source>
+        <extracomment>AppCloseButton</extracomment>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="StrRes_ProgressUpdateSteps">
+        <source>Processing step: </source>
+        <extracomment>prefix of the step label</extracomment>
+        <translation>Paso de procesamiento: </translation>
+    </message>
+    <message id="StrRes_StatusInIdleMode">
+        <source>Idle mode</source>
+        <extracomment>status line</extracomment>
+        <translation>Lista</translation>
+    </message>
+    <message id="StrRes_StatusSettingFlashMode">
+        <source>Setting to flash mode ...</source>
+        <extracomment>status line</extracomment>
+        <translation>Poniendo en modo flash...</translation>
+    </message>
+    <message id="StrRes_StatusInFlashMode">
+        <source>Flash mode</source>
+        <extracomment>status line</extracomment>
+        <translation>en modo de actualización</translation>
+    </message>
+    <message id="StrRes_StatusFlashModeFail">
+        <source>ERROR: Failed to set flash mode</source>
+        <extracomment>status line</extracomment>
+        <translation>ERROR: fallo del modo flash</translation>
+    </message>
+    <message id="StrRes_StatusSendingFhx">
+        <source>Sending firmware file ...</source>
+        <extracomment>status line</extracomment>
+        <translation>Enviando archivo de firmware...</translation>
+    </message>
+    <message id="StrRes_StatusStoringAndUpdating">
+        <source>Storing and updating firmware ...</source>
+        <extracomment>status line</extracomment>
+        <translation>Almacenamiento y actualización de firmware...</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotConnected">
+        <source>Error: Printer not connected!</source>
+        <extracomment>status line</extracomment>
+        <translation>Error: ¡Impresora no conectada!</translation>
+    </message>
+    <message id="StrRes_StatusFlashingTimeout">
+        <source>Error: Flashing timeout!</source>
+        <extracomment>status line</extracomment>
+        <translation>Error: ¡Tiempo de espera agotado del modo flash!</translation>
+    </message>
+    <message id="StrRes_StatusUpdateCompleted">
+        <source>Firmware update: completed</source>
+        <extracomment>status line</extracomment>
+        <translation>Actualización de firmware: completada</translation>
+    </message>
+    <message id="StrRes_StatusUpdateTimeout">
+        <source>Firmware update: timeout!</source>
+        <extracomment>status line</extracomment>
+        <translation>Actualización de firmware: tiempo de espera!</translation>
+    </message>
+    <message id="StrRes_StatusPrinterNotFound">
+        <source>Error: Printer not found!</source>
+        <extracomment>status line</extracomment>
+        <translation>Error: ¡Impresora no encontrada!</translation>
+    </message>
+    <message id="StrRes_ConnectPrinter">
+        <source>Please connect atleast one printer</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Conecta al menos una impresora</translation>
+    </message>
+    <message id="StrRes_SelectPrinter">
+        <source>Please select atleast one printer</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Seleccione al menos una impresora</translation>
+    </message>
+    <message id="StrRes_AllUpdated">
+        <source>All selected printers have been updated.Updated printers would be OFF.</source>
+        <extracomment>result, type 3</extracomment>
+        <translation>Todas las impresoras seleccionadas se han actualizado.&#xd;
+Las impresoras actualizadas estarían apagadas.</translation>
+    </message>
+    <message id="StrRes_SomeUpdated">
+        <source>ERROR:Failed to update some printers!&#xd;
+Please check status for each printer.&#xd;
+Updated printers would be OFF.</source>
+        <extracomment>result, type 3</extracomment>
+        <translation>¡Solo se actualizaron algunas impresoras!&#xd;
+Verifique el estado de cada impresora&#xd;
+Las impresoras actualizadas estarían apagadas&#xd;
+ERROR:Error al actualizar algunas impresoras</translation>
+    </message>
+    <message id="StrRes_UIMsgResult">
+        <source>printers updated</source>
+        <extracomment>result line of the type-3 dialog</extracomment>
+        <translation>impresoras actualizadas</translation>
+    </message>
+    <message id="StrRes_FhxFileError">
+        <source>ERROR: Firmware file!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡Archivo de firmware!&#xd;
+aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FhxFileMissing">
+        <source>ERROR: Firmware file or product name missing!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡Falta el archivo de firmware o el nombre del producto!&#xd;
+aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FhxInvalidExtension">
+        <source>ERROR: Firmware file is invlaid!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡El archivo de firmware no es válido!&#xd;
+Aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FhxMismatch">
+        <source>ERROR: Firmware file mismatch!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡No coincide el archivo de firmware!&#xd;
+Aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FhxUnsigned">
+        <source>ERROR: Firmware file is not signed!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡El archivo de firmware no está firmado!&#xd;
+aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FhxUnsupportedProduct">
+        <source>ERROR: Selected product is not supported!&#xd;
+Closing tool</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>ERROR: ¡El producto seleccionado no es compatible!&#xd;
+aplicación de cierre</translation>
+    </message>
+    <message id="StrRes_FiirmwareNotFound">
+        <source>Build Error: Could not find firmware resource file!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Build Error: Could not find firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareLoadFail">
+        <source>Error: Could not load firmware resource file!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Error: Could not load firmware resource file!</translation>
+    </message>
+    <message id="StrRes_FirmwareZeroBytes">
+        <source>Error: Firmware resource file size is 0 bytes!</source>
+        <extracomment>message, type 1</extracomment>
+        <translation>Error: Firmware resource file size is 0 bytes!</translation>
+    </message>
+    <message id="StrRes_Copyright_Quenlott">
+        <source>Copyright © 2026 Quenlott. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Quenlott. Todos los derechos reservados.</translation>
+    </message>
+    <message id="StrRes_Copyright_Morvane">
+        <source>Copyright © 2026 Morvane. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Morvane. Todos los derechos reservados.</translation>
+    </message>
+    <message id="StrRes_Copyright_Kellarin">
+        <source>Copyright © 2026 Kellarin. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 Kellarin. Todos los derechos reservados.</translation>
+    </message>
+    <message id="StrRes_Copyright_YAV">
+        <source>Copyright © 2026 YAV. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 YAV. Todos los derechos reservados.</translation>
+    </message>
+    <message id="StrRes_Copyright_OSK">
+        <source>Copyright © 2026 OSK. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 OSK. Todos los derechos reservados.</translation>
+    </message>
+    <message id="StrRes_Copyright_NOL">
+        <source>Copyright © 2026 NOL. All rights reserved.</source>
+        <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
+        <translation>Copyright © 2026 NOL. Todos los derechos reservados.</translation>
+    </message>
+</context>
+</TS>
