@@ -1,0 +1,6 @@
+// The printer connection layer: table, enumeration and identification, channel.
+#pragma once
+
+#include "printer/PrinterChannel.h"
+#include "printer/PrinterIdentification.h"
+#include "printer/PrinterTable.h"

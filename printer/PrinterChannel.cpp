@@ -1,0 +1,128 @@
+#include "printer/PrinterChannel.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "printer/ErrorBoundary.h"
+#include "printer/PrinterIdentification.h"
+
+std::array<std::uint8_t, REPLY_BUFFER_BYTES> ReplyBuffer{};
+
+namespace {
+
+std::array<std::uint8_t, COMMAND_FRAME_BYTES> gCommandFrame{};
+
+constexpr std::string_view kFrameHeader =
+    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%P";
+constexpr std::string_view kFrameTrailer = "exit;\x1b" "E\x1b%-12345X";
+static_assert(kFrameHeader.size() == 42 && kFrameTrailer.size() == 16);
+static_assert(kFrameHeader.size() + kFrameTrailer.size() == COMMAND_FRAME_OVERHEAD);
+
+constexpr std::uint32_t kWriteSettleMs = 200;
+constexpr std::uint32_t kFirstByteWaitMs = 1000;
+constexpr std::uint32_t kReplyQuietMs = 500;
+// A read that found nothing returns at once (the reader's fd does not block), so the reader rests
+// this long before asking again instead of spinning on the device for a second.
+constexpr std::uint32_t kReplyPollMs = 10;
+
+std::unique_ptr<platform::Device> OpenCurrent() {
+    platform::Error error;
+    return platform::current().openDevice(CurrentDevicePath.view(),
+                                          platform::Access::SharedReadWrite, &error);
+}
+
+}  // namespace
+
+std::int32_t Lib_IsConnectionValid() {
+    return printer_detail::Guarded<std::int32_t>(0, [] { return OpenCurrent() ? 1 : 0; });
+}
+
+std::size_t BuildCommandFrame(std::string_view command, std::span<std::uint8_t> out) {
+    const std::size_t size = command.size() + COMMAND_FRAME_OVERHEAD;
+    if (command.size() > MAX_COMMAND_BYTES || size > out.size()) {
+        return 0;
+    }
+    auto it = std::copy(kFrameHeader.begin(), kFrameHeader.end(), out.begin());
+    it = std::copy(command.begin(), command.end(), it);
+    std::copy(kFrameTrailer.begin(), kFrameTrailer.end(), it);
+    return size;
+}
+
+std::int32_t WriteCommandFrame(std::string_view command) {
+    return printer_detail::Guarded<std::int32_t>(0, [&] {
+        std::unique_ptr<platform::Device> device = OpenCurrent();
+        if (!device) {
+            return 0;
+        }
+        const std::size_t size = BuildCommandFrame(command, gCommandFrame);
+        if (size == 0) {
+            return 0;
+        }
+        platform::Error error;
+        // writeAll succeeds only when every byte of the frame went out: a short write is a failure.
+        if (!device->writeAll(std::span(gCommandFrame.data(), size), &error)) {
+            return 0;
+        }
+        platform::current().sleepMs(kWriteSettleMs);
+        return 1;
+    });
+}
+
+std::int32_t ReadPrinterReply() {
+    return printer_detail::Guarded<std::int32_t>(0, [] {
+        std::unique_ptr<platform::Device> device = OpenCurrent();
+        if (!device) {
+            return 0;
+        }
+        platform::Platform& os = platform::current();
+        std::size_t collected = 0;
+        std::uint32_t mark = os.tickMs();
+        while (true) {
+            platform::Error error;
+            // Only the room left is asked for, so the buffer is never overrun.
+            const std::ptrdiff_t got =
+                device->readSome(std::span(ReplyBuffer).subspan(collected), &error);
+            bool done = got < 0;
+            if (got > 0) {
+                collected += std::min(static_cast<std::size_t>(got), REPLY_BUFFER_BYTES - collected);
+                mark = os.tickMs();
+                done = done || collected >= REPLY_BUFFER_BYTES;
+            }
+            // Unsigned 32-bit difference: right across the tick counter's wrap.
+            const std::uint32_t quiet = os.tickMs() - mark;
+            if (collected == 0 && quiet > kFirstByteWaitMs) {
+                done = true;
+            }
+            if (collected > 0 && quiet > kReplyQuietMs) {
+                done = true;
+            }
+            if (done) {
+                break;
+            }
+            if (got <= 0) {
+                os.sleepMs(kReplyPollMs);
+            }
+        }
+        return static_cast<std::int32_t>(collected);
+    });
+}
+
+std::int32_t SendPrinterCommand(std::string_view command) {
+    return printer_detail::Guarded<std::int32_t>(0, [&] {
+        const std::int32_t state = QueryPrinterState();
+        // Only an idle printer or one in manufacturing mode takes commands.
+        if (state != 0 && state != 3) {
+            return 0;
+        }
+        return WriteCommandFrame(command);
+    });
+}
+
+std::int32_t Lib_SendFlashCommand() {
+    return printer_detail::Guarded<std::int32_t>(0, [] {
+        SendPrinterCommand(kSetFlashModeCommand);  // its outcome shows in the second command's gate
+        ReadPrinterReply();                        // only to take the reply off the device
+        return SendPrinterCommand(kSrecDownloadCommand);
+    });
+}
