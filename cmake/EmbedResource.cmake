@@ -5,8 +5,10 @@
 function(zz_embed_resource target file type id)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_resource_${type}_${id}.S")
+    # The section name must not begin with ".rodata.": the linker would merge it into .rodata.
+    # Under its own name it stays a read-only output section that objcopy can extract by name.
     file(WRITE "${asm}.in" "
-    .section .rodata.zz_resource_${type}_${id},\"a\",@progbits
+    .section zz_resource_${type}_${id},\"a\",@progbits
     .balign 64
 .Lzz_begin_${type}_${id}:
     .incbin \"@ZZ_RESOURCE_FILE@\"
