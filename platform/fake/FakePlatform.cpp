@@ -1,30 +1,423 @@
 #include "platform/fake/FakePlatform.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace platform {
 
-FakePlatform::FakePlatform() {
+namespace {
+
+std::string errorText(int code) {
+    switch (code) {
+        case ENODEV:
+            return "No such device";
+        case ENOENT:
+            return "No such file or directory";
+        case EBUSY:
+            return "Device or resource busy";
+        case EIO:
+            return "Input/output error";
+        default:
+            return "Error " + std::to_string(code);
+    }
+}
+
+void setError(Error* error, int code) {
+    if (error != nullptr) {
+        *error = {code, errorText(code)};
+    }
+}
+
+std::u16string decimal(std::uint64_t value) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+// The bus proper. Shared with the devices and watchers it hands out, so that a handle a test
+// forgot to drop never points at freed memory.
+class FakeBus {
+public:
+    struct Slot {
+        std::unique_ptr<vprinter::VirtualPrinter> model;
+        bool present = false;
+        unsigned minor = 0;
+        std::uint64_t generation = 0;  // bus-wide number of the current appearance
+        std::u16string path;
+        bool open = false;             // a handle on this appearance is open
+        bool pathUnavailable = false;
+    };
+
+    std::mutex mutex;
+    std::vector<Slot> slots;
+    std::uint64_t now = 0;  // the printers' time
+    std::uint64_t nextGeneration = 1;
+    std::uint64_t changes = 0;
+    bool listingFails = false;
+    std::vector<int> watchers;                        // eventfds of live watchers
+    std::atomic<std::uint32_t>* tick = nullptr;       // the owning platform's counter, while it lives
+
+    Slot& slot(std::size_t id) {
+        if (id >= slots.size()) {
+            throw std::out_of_range("no such virtual printer");
+        }
+        return slots[id];
+    }
+
+    void notify() {
+        ++changes;
+        const std::uint64_t one = 1;
+        for (int fd : watchers) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+        }
+    }
+
+    unsigned lowestFreeMinor() const {
+        for (unsigned minor = 0;; ++minor) {
+            const bool taken = std::any_of(slots.begin(), slots.end(), [&](const Slot& s) {
+                return s.present && s.minor == minor;
+            });
+            if (!taken) {
+                return minor;
+            }
+        }
+    }
+
+    void arrive(Slot& s) {
+        s.present = true;
+        s.open = false;
+        s.minor = lowestFreeMinor();
+        s.generation = nextGeneration++;
+        s.path = u"fake:lp" + decimal(s.minor) + u"?gen=" + decimal(s.generation);
+        notify();
+    }
+
+    void leave(Slot& s) {
+        if (!s.present) {
+            return;
+        }
+        s.present = false;
+        s.open = false;
+        s.path.clear();
+        notify();
+    }
+
+    // Carries out what the printers announced.
+    void settle() {
+        for (Slot& s : slots) {
+            for (const vprinter::PresenceEvent& e : s.model->takePresenceEvents()) {
+                if (e.kind == vprinter::PresenceEvent::Kind::Leave) {
+                    leave(s);
+                } else {
+                    leave(s);  // an arrival without a departure still ends the old appearance
+                    arrive(s);
+                }
+            }
+        }
+    }
+
+    // Lets time pass for every printer, stopping at each transition so that the printers' arrivals
+    // and departures happen in time order across the bus (minors are handed out in that order).
+    void passTime(std::uint64_t ms) {
+        const std::uint64_t target = now + ms;
+        while (true) {
+            std::optional<std::uint64_t> due;
+            for (const Slot& s : slots) {
+                const auto next = s.model->nextDueMs();
+                if (next && (!due || *next < *due)) {
+                    due = next;
+                }
+            }
+            if (!due || *due > target) {
+                break;
+            }
+            stepTo(std::max(*due, now));
+        }
+        stepTo(target);
+    }
+
+    void stepTo(std::uint64_t when) {
+        for (Slot& s : slots) {
+            s.model->advance(when - s.model->nowMs());
+        }
+        now = when;
+        settle();
+    }
+
+    bool alive(std::size_t id, std::uint64_t generation) const {
+        return id < slots.size() && slots[id].present && slots[id].generation == generation;
+    }
+};
+
+namespace {
+
+class FakeDevice : public Device {
+public:
+    FakeDevice(std::shared_ptr<FakeBus> bus, std::size_t id, std::uint64_t generation)
+        : bus_(std::move(bus)), id_(id), generation_(generation) {}
+
+    ~FakeDevice() override {
+        std::lock_guard lock(bus_->mutex);
+        if (bus_->alive(id_, generation_)) {
+            bus_->slots[id_].open = false;
+        }
+    }
+
+    bool writeAll(std::span<const std::uint8_t> bytes, Error* error) override {
+        std::lock_guard lock(bus_->mutex);
+        if (!bus_->alive(id_, generation_)) {
+            setError(error, ENODEV);
+            return false;
+        }
+        const vprinter::WriteResult result = bus_->slots[id_].model->write(bytes);
+        bus_->settle();
+        if (result.costMs > 0) {
+            // A slow printer: the write takes that long.
+            if (bus_->tick != nullptr) {
+                *bus_->tick += result.costMs;
+            }
+            bus_->passTime(result.costMs);
+        }
+        if (result.accepted != bytes.size() || result.error != 0) {
+            setError(error, result.error != 0 ? result.error : EIO);
+            return false;
+        }
+        return true;
+    }
+
+    std::ptrdiff_t readSome(std::span<std::uint8_t> out, Error* error) override {
+        std::lock_guard lock(bus_->mutex);
+        if (!bus_->alive(id_, generation_)) {
+            setError(error, ENODEV);
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(bus_->slots[id_].model->read(out));
+    }
+
+    std::ptrdiff_t queryDeviceId(std::span<std::uint8_t> out, Error* error) override {
+        std::lock_guard lock(bus_->mutex);
+        if (!bus_->alive(id_, generation_)) {
+            setError(error, ENODEV);
+            return -1;
+        }
+        const std::ptrdiff_t n = bus_->slots[id_].model->queryDeviceId(out);
+        if (n < 0) {
+            setError(error, EIO);
+        }
+        return n;
+    }
+
+    bool flush(Error* error) override {
+        std::lock_guard lock(bus_->mutex);
+        if (!bus_->alive(id_, generation_)) {
+            setError(error, ENODEV);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<FakeBus> bus_;
+    std::size_t id_;
+    std::uint64_t generation_;
+};
+
+class FakeInterfaceList : public InterfaceList {
+public:
+    struct Item {
+        unsigned minor;
+        std::u16string path;
+        bool unavailable;
+    };
+    explicit FakeInterfaceList(std::vector<Item> items) : items_(std::move(items)) {}
+
+    Entry pathAt(std::size_t index, std::span<char16_t> out) override {
+        if (index >= items_.size()) {
+            return Entry::NoMore;
+        }
+        const Item& item = items_[index];
+        if (item.unavailable || item.path.size() + 1 > out.size()) {
+            return Entry::Unavailable;
+        }
+        std::copy(item.path.begin(), item.path.end(), out.begin());
+        out[item.path.size()] = 0;
+        return Entry::Ok;
+    }
+
+private:
+    std::vector<Item> items_;
+};
+
+class FakeWatcher : public DeviceWatcher {
+public:
+    explicit FakeWatcher(std::shared_ptr<FakeBus> bus)
+        : bus_(std::move(bus)), fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        std::lock_guard lock(bus_->mutex);
+        bus_->watchers.push_back(fd_.get());
+    }
+    ~FakeWatcher() override {
+        std::lock_guard lock(bus_->mutex);
+        std::erase(bus_->watchers, fd_.get());
+    }
+    int fd() const override { return fd_.get(); }
+    bool drain() override {
+        std::uint64_t count = 0;
+        return ::read(fd_.get(), &count, sizeof count) == sizeof count && count > 0;
+    }
+
+private:
+    std::shared_ptr<FakeBus> bus_;
+    UniqueFd fd_;
+};
+
+}  // namespace
+
+FakePlatform::FakePlatform() : bus_(std::make_shared<FakeBus>()) {
+    bus_->tick = &tick_;
     setErrorBoxHook([this](std::u16string_view caption, std::u16string_view text) {
+        std::lock_guard lock(boxesMutex_);
         boxes_.push_back({std::u16string(caption), std::u16string(text)});
     });
 }
 
-void FakePlatform::sleepMs(std::uint32_t ms) {
-    tick_ += ms;
-    slept_ += ms;
+FakePlatform::~FakePlatform() {
+    std::lock_guard lock(bus_->mutex);
+    bus_->tick = nullptr;
 }
 
-std::unique_ptr<InterfaceList> FakePlatform::listPrinterInterfaces() { return nullptr; }
+void FakePlatform::sleepMs(std::uint32_t ms) {
+    std::lock_guard lock(bus_->mutex);
+    tick_ += ms;
+    slept_ += ms;
+    bus_->passTime(ms);
+}
 
-std::unique_ptr<Device> FakePlatform::openDevice(std::u16string_view, Access, Error* error) {
-    if (error != nullptr) {
-        *error = {ENODEV, "No such device"};
+void FakePlatform::advance(std::uint32_t ms) {
+    std::lock_guard lock(bus_->mutex);
+    tick_ += ms;
+    bus_->passTime(ms);
+}
+
+std::unique_ptr<InterfaceList> FakePlatform::listPrinterInterfaces() {
+    std::lock_guard lock(bus_->mutex);
+    if (bus_->listingFails) {
+        return nullptr;
     }
+    std::vector<FakeInterfaceList::Item> items;
+    for (const FakeBus::Slot& s : bus_->slots) {
+        if (s.present) {
+            items.push_back({s.minor, s.path, s.pathUnavailable});
+        }
+    }
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.minor < b.minor; });
+    return std::make_unique<FakeInterfaceList>(std::move(items));
+}
+
+std::unique_ptr<Device> FakePlatform::openDevice(std::u16string_view path, Access, Error* error) {
+    std::lock_guard lock(bus_->mutex);
+    for (std::size_t id = 0; id < bus_->slots.size(); ++id) {
+        FakeBus::Slot& s = bus_->slots[id];
+        if (!s.present || s.path != path) {
+            continue;
+        }
+        // usblp allows one open at a time, shared or exclusive alike.
+        if (s.open) {
+            setError(error, EBUSY);
+            return nullptr;
+        }
+        s.open = true;
+        return std::make_unique<FakeDevice>(bus_, id, s.generation);
+    }
+    setError(error, ENOENT);
     return nullptr;
 }
 
-std::unique_ptr<DeviceWatcher> FakePlatform::watchDevices() { return nullptr; }
+std::unique_ptr<DeviceWatcher> FakePlatform::watchDevices() {
+    auto watcher = std::make_unique<FakeWatcher>(bus_);
+    if (watcher->fd() < 0) {
+        return nullptr;
+    }
+    return watcher;
+}
+
+FakePlatform::PrinterId FakePlatform::attachPrinter(vprinter::Config config) {
+    std::lock_guard lock(bus_->mutex);
+    FakeBus::Slot slot;
+    slot.model = std::make_unique<vprinter::VirtualPrinter>(std::move(config));
+    slot.model->advance(bus_->now);  // its clock starts with the bus's
+    bus_->slots.push_back(std::move(slot));
+    bus_->arrive(bus_->slots.back());
+    return bus_->slots.size() - 1;
+}
+
+void FakePlatform::unplugPrinter(PrinterId id) {
+    withPrinter(id, [](vprinter::VirtualPrinter& p) { p.unplug(); });
+}
+
+void FakePlatform::replugPrinter(PrinterId id) {
+    withPrinter(id, [](vprinter::VirtualPrinter& p) { p.replug(); });
+}
+
+std::u16string FakePlatform::pathOf(PrinterId id) const {
+    std::lock_guard lock(bus_->mutex);
+    const FakeBus::Slot& s = bus_->slot(id);
+    return s.present ? s.path : std::u16string();
+}
+
+vprinter::VirtualPrinter& FakePlatform::printer(PrinterId id) { return *bus_->slot(id).model; }
+
+void FakePlatform::failListing(bool fail) {
+    std::lock_guard lock(bus_->mutex);
+    bus_->listingFails = fail;
+}
+
+void FakePlatform::setPathUnavailable(PrinterId id, bool unavailable) {
+    std::lock_guard lock(bus_->mutex);
+    bus_->slot(id).pathUnavailable = unavailable;
+}
+
+std::uint64_t FakePlatform::presenceChanges() const {
+    std::lock_guard lock(bus_->mutex);
+    return bus_->changes;
+}
+
+std::mutex& FakePlatform::busMutex() { return bus_->mutex; }
+
+vprinter::VirtualPrinter& FakePlatform::modelLocked(PrinterId id) { return *bus_->slot(id).model; }
+
+void FakePlatform::settleLocked() { bus_->settle(); }
+
+std::vector<FakePlatform::Box> FakePlatform::errorBoxes() const {
+    std::lock_guard lock(boxesMutex_);
+    return boxes_;
+}
 
 void FakePlatform::addResource(int type, int id, std::vector<std::uint8_t> bytes) {
     resources_[{type, id}] = std::move(bytes);

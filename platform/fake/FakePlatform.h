@@ -1,32 +1,70 @@
-// A platform for tests: a clock that only moves when told (sleeping advances it at once), resources
-// held in memory with every access step able to fail on request, and a recorder of error boxes.
+// A platform for tests: a clock that only moves when told (sleeping advances it at once), a device
+// bus of virtual printers that the clock drives, resources held in memory with every access step
+// able to fail on request, and a recorder of error boxes.
+//
+// Thread-safe: a worker thread may sleep, open and write while the test's thread reads the clock
+// and the error boxes. The bus and its printers sit behind one mutex.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tools/virtual_printer/VirtualPrinter.h"
 
 namespace platform {
+
+class FakeBus;
 
 class FakePlatform : public Platform {
 public:
     FakePlatform();
+    ~FakePlatform() override;
 
     // --- clock ---------------------------------------------------------------------------------
+    // Moving the clock forward (sleepMs, advance) also lets that much time pass for the printers on
+    // the bus, running what falls due in between. setTick only places the counter (e.g. just before
+    // its wrap); the printers' time does not jump.
     std::uint32_t tickMs() override { return tick_; }
     void sleepMs(std::uint32_t ms) override;
     void setTick(std::uint32_t tick) { tick_ = tick; }
-    void advance(std::uint32_t ms) { tick_ += ms; }  // wraps like the real counter
+    void advance(std::uint32_t ms);  // wraps like the real counter
     std::uint64_t sleptMs() const { return slept_; }
 
-    // --- devices (none unless a test bus is attached) --------------------------------------------
+    // --- devices -------------------------------------------------------------------------------
     std::unique_ptr<InterfaceList> listPrinterInterfaces() override;
     std::unique_ptr<Device> openDevice(std::u16string_view path, Access access,
                                        Error* error) override;
     std::unique_ptr<DeviceWatcher> watchDevices() override;
+
+    // --- the bus of virtual printers ---------------------------------------------------------------
+    // Paths look like "fake:lp0?gen=3": the node (lowest free minor, as usblp hands them out) and
+    // the bus-wide number of the appearance, so a printer that comes back as lp0 again is not
+    // reachable under its old path. Only one handle may be open per device (a second open gets
+    // EBUSY, whatever the access), as with usblp.
+    using PrinterId = std::size_t;
+    PrinterId attachPrinter(vprinter::Config config = {});  // plugged in at once
+    void unplugPrinter(PrinterId id);
+    void replugPrinter(PrinterId id);
+    // The present path of a printer, or empty while it is off the bus.
+    std::u16string pathOf(PrinterId id) const;
+    // Runs `fn(VirtualPrinter&)` under the bus lock and then carries out the presence changes it
+    // caused. Use it to read the record or set faults while another thread may use the bus.
+    template <typename Fn>
+    auto withPrinter(PrinterId id, Fn&& fn) -> decltype(fn(std::declval<vprinter::VirtualPrinter&>()));
+    // Direct access, for a test's own thread while no worker runs.
+    vprinter::VirtualPrinter& printer(PrinterId id);
+
+    // Failure injection: listing returns null; one printer's path cannot be had.
+    void failListing(bool fail);
+    void setPathUnavailable(PrinterId id, bool unavailable);
+    // Every arrival and departure so far (watchers see the same ones).
+    std::uint64_t presenceChanges() const;
 
     // --- resources -----------------------------------------------------------------------------
     enum class ResourceStep { None, Module, Find, Load, Lock };
@@ -46,18 +84,35 @@ public:
         std::u16string caption;
         std::u16string text;
     };
-    const std::vector<Box>& errorBoxes() const { return boxes_; }
+    std::vector<Box> errorBoxes() const;  // a copy: boxes may come from another thread
 
 protected:
-    std::uint32_t tick_ = 0;
-    std::uint64_t slept_ = 0;
+    std::atomic<std::uint32_t> tick_ = 0;
+    std::atomic<std::uint64_t> slept_ = 0;
 
 private:
+    std::mutex& busMutex();
+    vprinter::VirtualPrinter& modelLocked(PrinterId id);
+    void settleLocked();
+
+    std::shared_ptr<FakeBus> bus_;
     std::map<std::pair<int, int>, std::vector<std::uint8_t>> resources_;
-    ResourceStep failStep_ = ResourceStep::None;
-    int held_ = 0;
+    std::atomic<ResourceStep> failStep_ = ResourceStep::None;
+    std::atomic<int> held_ = 0;
+    mutable std::mutex boxesMutex_;
     std::vector<Box> boxes_;
     char moduleTag_ = 0;
 };
+
+template <typename Fn>
+auto FakePlatform::withPrinter(PrinterId id, Fn&& fn)
+    -> decltype(fn(std::declval<vprinter::VirtualPrinter&>())) {
+    std::lock_guard lock(busMutex());
+    struct Settle {
+        FakePlatform* self;
+        ~Settle() { self->settleLocked(); }
+    } settle{this};
+    return fn(modelLocked(id));
+}
 
 }  // namespace platform
