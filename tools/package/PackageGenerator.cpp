@@ -194,8 +194,8 @@ private:
         std::uint8_t* ec = headers_.data();
         std::memset(ec, 0, kUbiHeaderSize);
         putBe32(ec, kUbiEcMagic);
-        ec[4] = 1;                   // version
-        putBe64(ec + 8, 0);          // erase counter of a fresh image
+        ec[4] = 1;           // version
+        putBe64(ec + 8, 0);  // erase counter of a fresh image
         putBe32(ec + 16, kVidHeaderOffset);
         putBe32(ec + 20, kDataOffset);
         putBe32(ec + 24, kImageSequence);
@@ -205,12 +205,12 @@ private:
         std::uint8_t* vid = headers_.data() + kVidHeaderOffset;
         std::memset(vid, 0, kUbiHeaderSize);
         putBe32(vid, kUbiVidMagic);
-        vid[4] = 1;                  // version
-        vid[5] = 1;                  // dynamic volume
+        vid[4] = 1;  // version
+        vid[5] = 1;  // dynamic volume
         vid[7] = layout ? kCompatReject : 0;
         putBe32(vid + 8, layout ? kLayoutVolume : 0);
         putBe32(vid + 12, static_cast<std::uint32_t>(layout ? block : block - 2));
-        putBe64(vid + 40, block);    // sequence number
+        putBe64(vid + 40, block);  // sequence number
         putBe32(vid + 60, ubiCrc32(std::span<const std::uint8_t>(vid, kUbiHeaderSize - 4)));
     }
 
@@ -230,7 +230,8 @@ void putBlock(ChunkWriter& out, const BlockLayout& layout, std::string_view head
     record[3] = 0;
     std::memcpy(record.data() + 4, headerText.data(), headerText.size());
     const std::size_t headerEnd = 4 + headerText.size();
-    record[headerEnd] = srecChecksum(std::span<const std::uint8_t>(record.data() + 1, headerEnd - 1));
+    record[headerEnd] =
+        srecChecksum(std::span<const std::uint8_t>(record.data() + 1, headerEnd - 1));
     out.put(std::span<const std::uint8_t>(record.data(), headerEnd + 1));
 
     std::uint32_t address = layout.startAddress;

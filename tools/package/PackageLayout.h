@@ -72,11 +72,11 @@ inline constexpr std::size_t kShortLineSize = 10;  // nine characters and the LF
 inline constexpr std::size_t kEndRecordSize = 7;  // '7', count 5, 4-byte address, checksum
 
 struct BlockLayout {
-    std::uint8_t headerCount;      // count byte of the type-'0' header record
-    std::uint32_t startAddress;    // of the first data record and in the end record
-    std::uint32_t records;         // data records, the last one included
-    std::uint8_t recordData;       // data bytes of every data record but the last
-    std::uint8_t lastRecordData;   // data bytes of the last data record
+    std::uint8_t headerCount;     // count byte of the type-'0' header record
+    std::uint32_t startAddress;   // of the first data record and in the end record
+    std::uint32_t records;        // data records, the last one included
+    std::uint8_t recordData;      // data bytes of every data record but the last
+    std::uint8_t lastRecordData;  // data bytes of the last data record
     constexpr std::uint64_t dataBytes() const {
         return std::uint64_t{records - 1} * recordData + lastRecordData;
     }
@@ -95,7 +95,8 @@ inline constexpr std::size_t kBuildPathLength = 40;
 inline constexpr std::string_view kGeneratedBuildPath = "/srv/build/pp1_023/2627B/out/lbi_rootfs/";
 inline constexpr BlockLayout kBlock2{43, 0x0166'0000, 277'095, 240, 96};
 
-// --- section offsets -------------------------------------------------------------------------------
+// --- section offsets
+// -------------------------------------------------------------------------------
 inline constexpr std::uint64_t kTextSize = 187'820;
 inline constexpr std::uint64_t kFLineOffset = kTextSize;
 inline constexpr std::uint64_t kPLine1Offset = kFLineOffset + kShortLineSize;
@@ -113,7 +114,8 @@ static_assert(kGeneratedBuildPath.size() == kBuildPathLength);
 static_assert(kBlock2Offset + kBlock2.size() == kPackageSize);
 static_assert(0x0493333C == kPackageSize - kPLine1Offset);
 
-// --- UBI headers at the start of block 2's data ----------------------------------------------------
+// --- UBI headers at the start of block 2's data
+// ----------------------------------------------------
 inline constexpr std::size_t kUbiHeaderSize = 64;
 inline constexpr std::uint32_t kUbiEcMagic = 0x55424923;   // "UBI#"
 inline constexpr std::uint32_t kUbiVidMagic = 0x55424921;  // "UBI!"
@@ -121,15 +123,17 @@ inline constexpr std::uint32_t kUbiVidMagic = 0x55424921;  // "UBI!"
 // without the final inversion.
 std::uint32_t ubiCrc32(std::span<const std::uint8_t> bytes);
 
-// --- generator ---------------------------------------------------------------------------------------
-// Receives the package in order, in chunks of up to about a mebibyte.
+// --- generator
+// --------------------------------------------------------------------------------------- Receives
+// the package in order, in chunks of up to about a mebibyte.
 using PackageSink = std::function<void(std::span<const std::uint8_t>)>;
 
 // Produces the synthetic package: the same 76,943,602 bytes on every run, every checksum valid.
 void generatePackage(const PackageSink& sink);
 std::vector<std::uint8_t> generatePackageBytes();
 
-// --- verifier ------------------------------------------------------------------------------------------
+// --- verifier
+// ------------------------------------------------------------------------------------------
 enum class Section { Package, Text, FLine, PLine1, Block1, PLine2, Block2 };
 std::string_view sectionName(Section section);
 

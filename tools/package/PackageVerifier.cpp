@@ -43,14 +43,18 @@ private:
     std::size_t cap_;
 };
 
-unsigned long long ull(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+unsigned long long ull(std::uint64_t v) {
+    return static_cast<unsigned long long>(v);
+}
 
 std::uint32_t be32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
 }
 
-bool printable(std::uint8_t c) { return c >= 0x20 && c <= 0x7E; }
+bool printable(std::uint8_t c) {
+    return c >= 0x20 && c <= 0x7E;
+}
 
 // Upper-case hexadecimal only, as the package writes it.
 int hexValue(std::uint8_t c) {
@@ -97,7 +101,8 @@ std::optional<TextRecord> parseTextLine(Bytes line, std::uint64_t offset, Report
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (!printable(line[i])) {
             if (line[i] == '\r' && i + 1 == line.size()) {
-                rep.add(offset + i, s, "carriage return before the line feed (lines end in LF only)");
+                rep.add(offset + i, s,
+                        "carriage return before the line feed (lines end in LF only)");
             } else {
                 rep.add(offset + i, s, "byte 0x%02X is not printable ASCII", line[i]);
             }
@@ -141,7 +146,8 @@ std::optional<TextRecord> parseTextLine(Bytes line, std::uint64_t offset, Report
         if (h < 0 || l < 0) {
             if (digitsValid) {
                 rep.add(offset + 4 + 2 * i + (h < 0 ? 0 : 1), s,
-                        "'%c' is not an upper-case hex digit", h < 0 ? line[4 + 2 * i] : line[5 + 2 * i]);
+                        "'%c' is not an upper-case hex digit",
+                        h < 0 ? line[4 + 2 * i] : line[5 + 2 * i]);
             }
             digitsValid = false;
             continue;
@@ -182,17 +188,20 @@ std::uint64_t verifyText(Bytes b, Reporter& rep) {
         const std::uint64_t start = pos;
         const void* lf = std::memchr(b.data() + pos, '\n', b.size() - pos);
         const std::uint64_t end =
-            lf != nullptr ? static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(lf) - b.data())
-                          : b.size();
+            lf != nullptr
+                ? static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(lf) - b.data())
+                : b.size();
         pos = lf != nullptr ? end + 1 : end;
         if (end - start > 4 + 2 * 255) {
-            rep.add(start, s, "line of %llu characters is longer than any S-record", ull(end - start));
+            rep.add(start, s, "line of %llu characters is longer than any S-record",
+                    ull(end - start));
             continue;
         }
         if (lf == nullptr) {
             rep.add(end, s, "last line has no line feed");
         }
-        const std::optional<TextRecord> rec = parseTextLine(b.subspan(start, end - start), start, rep);
+        const std::optional<TextRecord> rec =
+            parseTextLine(b.subspan(start, end - start), start, rep);
         if (!rec) {
             continue;
         }
@@ -212,8 +221,8 @@ std::uint64_t verifyText(Bytes b, Reporter& rep) {
                 break;
             case '0':
                 ++s0;
-                if (std::string_view(reinterpret_cast<const char*>(b.data() + start), end - start) !=
-                    kS0Line) {
+                if (std::string_view(reinterpret_cast<const char*>(b.data() + start),
+                                     end - start) != kS0Line) {
                     rep.add(start, s, "header line differs from \"%.*s\"", int(kS0Line.size()),
                             kS0Line.data());
                 }
@@ -226,7 +235,8 @@ std::uint64_t verifyText(Bytes b, Reporter& rep) {
                 }
                 const std::uint32_t n = rec->count - 5u;
                 if (n > kS3MaxData) {
-                    rep.add(start + 2, s, "S3 line carries %u data bytes, at most %zu", n, kS3MaxData);
+                    rep.add(start + 2, s, "S3 line carries %u data bytes, at most %zu", n,
+                            kS3MaxData);
                 }
                 const std::uint32_t address = be32(rec->bytes.data());
                 if (inRange && address == rangeEnd) {
@@ -276,7 +286,8 @@ std::uint64_t verifyText(Bytes b, Reporter& rep) {
         rep.add(pos, s, "no S7 line ends the text S-records");
     }
     if (pos != kTextSize) {
-        rep.add(pos, s, "text S-records end at offset %llu, expected %llu", ull(pos), ull(kTextSize));
+        rep.add(pos, s, "text S-records end at offset %llu, expected %llu", ull(pos),
+                ull(kTextSize));
     }
     return pos;
 }
@@ -334,7 +345,8 @@ void verifyUbi(Bytes data, std::uint64_t dataOffset, const BlockLayout& layout, 
     const Section s = Section::Block2;
     // File offset of a data byte, for the report; exact when the records are regular.
     const auto at = [&](std::uint64_t d) {
-        return dataOffset + d / layout.recordData * (7u + layout.recordData) + d % layout.recordData;
+        return dataOffset + d / layout.recordData * (7u + layout.recordData) +
+               d % layout.recordData;
     };
     if (data.size() < kUbiHeaderSize) {
         rep.add(dataOffset, s, "too little data for a UBI erase-counter header");
@@ -361,7 +373,8 @@ void verifyUbi(Bytes data, std::uint64_t dataOffset, const BlockLayout& layout, 
     }
     const std::uint32_t vidCrc = ubiCrc32(data.subspan(vid, kUbiHeaderSize - 4));
     if (be32(data.data() + vid + 60) != vidCrc) {
-        rep.add(at(vid + 60), s, "UBI volume-identifier header checksum %08X, the header gives %08X",
+        rep.add(at(vid + 60), s,
+                "UBI volume-identifier header checksum %08X, the header gives %08X",
                 be32(data.data() + vid + 60), vidCrc);
     }
 }
@@ -390,7 +403,8 @@ bool verifyBlockHeader(Bytes b, std::uint64_t pos, Section s, const BlockLayout&
                     int(headerText.size()), headerText.data());
         }
     } else {
-        const auto bad = std::find_if(text.begin(), text.end(), [](auto c) { return !printable(c); });
+        const auto bad =
+            std::find_if(text.begin(), text.end(), [](auto c) { return !printable(c); });
         if (bad != text.end()) {
             rep.add(pos + 4 + static_cast<std::uint64_t>(bad - text.begin()), s,
                     "build path holds the non-printable byte 0x%02X", *bad);
@@ -463,11 +477,13 @@ std::uint64_t verifyBlock(Bytes b, std::uint64_t pos, Section s, const BlockLayo
         }
         const std::uint8_t sum = srecChecksum(Bytes(r + 1, 5u + n));
         if (r[recordSize - 1] != sum) {
-            rep.add(pos + recordSize - 1, s, "data record %llu: checksum %02X, the record sums to %02X",
-                    ull(records), r[recordSize - 1], sum);
+            rep.add(pos + recordSize - 1, s,
+                    "data record %llu: checksum %02X, the record sums to %02X", ull(records),
+                    r[recordSize - 1], sum);
         }
         if (n != layout.recordData && recordSize < b.size() - pos && r[recordSize] != '7') {
-            rep.add(pos, s, "data record %llu carries %u bytes but is not the last", ull(records), n);
+            rep.add(pos, s, "data record %llu carries %u bytes but is not the last", ull(records),
+                    n);
         }
         if (ubi && ubiData.size() < kUbiCapture) {
             const std::size_t take = std::min<std::size_t>(n, kUbiCapture - ubiData.size());
@@ -516,7 +532,8 @@ std::uint64_t verifyBlock(Bytes b, std::uint64_t pos, Section s, const BlockLayo
 void checkBlockSize(std::uint64_t start, std::uint64_t end, const BlockLayout& layout, Section s,
                     Reporter& rep) {
     if (end - start != layout.size()) {
-        rep.add(end, s, "block has %llu bytes, expected %llu", ull(end - start), ull(layout.size()));
+        rep.add(end, s, "block has %llu bytes, expected %llu", ull(end - start),
+                ull(layout.size()));
     }
 }
 
@@ -524,13 +541,20 @@ void checkBlockSize(std::uint64_t start, std::uint64_t end, const BlockLayout& l
 
 std::string_view sectionName(Section section) {
     switch (section) {
-        case Section::Package: return "package";
-        case Section::Text: return "section 1 (text S-records)";
-        case Section::FLine: return "section 2 (F line)";
-        case Section::PLine1: return "section 3 (first P line)";
-        case Section::Block1: return "section 4 (block 1)";
-        case Section::PLine2: return "section 5 (second P line)";
-        case Section::Block2: return "section 6 (block 2)";
+        case Section::Package:
+            return "package";
+        case Section::Text:
+            return "section 1 (text S-records)";
+        case Section::FLine:
+            return "section 2 (F line)";
+        case Section::PLine1:
+            return "section 3 (first P line)";
+        case Section::Block1:
+            return "section 4 (block 1)";
+        case Section::PLine2:
+            return "section 5 (second P line)";
+        case Section::Block2:
+            return "section 6 (block 2)";
     }
     return "unknown section";
 }

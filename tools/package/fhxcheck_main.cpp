@@ -47,8 +47,9 @@ int report(const char* path, std::span<const std::uint8_t> bytes) {
         std::printf("%s: %s\n", path, fhx::formatViolation(v).c_str());
     }
     if (result.violationCount > result.violations.size()) {
-        std::printf("%s: ... and %llu more\n", path,
-                    static_cast<unsigned long long>(result.violationCount - result.violations.size()));
+        std::printf(
+            "%s: ... and %llu more\n", path,
+            static_cast<unsigned long long>(result.violationCount - result.violations.size()));
     }
     std::printf("%s: %llu layout violation(s): not a valid firmware package\n", path,
                 static_cast<unsigned long long>(result.violationCount));
