@@ -118,30 +118,30 @@ std::int32_t Lib_GetSupportedPrinterDeviceInfo(std::u16string_view productName,
     return out->DeviceCount;
 }
 
+// No boundary of its own: an unexpected error reaches the boundary of the operation that asked
+// (the enumeration stops identifying, the state query answers -1).
 std::int32_t QueryDeviceId() {
-    return printer_detail::Guarded<std::int32_t>(0, [] {
-        platform::Error error;
-        std::unique_ptr<platform::Device> device = platform::current().openDevice(
-            CurrentDevicePath.view(), platform::Access::SharedReadWrite, &error);
-        if (!device) {
-            return 0;
-        }
-        std::array<std::uint8_t, DEVICE_ID_BYTES> reply{};
-        const std::ptrdiff_t got = device->queryDeviceId(reply, &error);
-        if (got <= 0) {
-            return 0;
-        }
-        // The text ends at its first NUL and has at most 511 characters.
-        const std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(got), DEVICE_ID_BYTES - 1);
-        const auto end = std::find(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(limit), 0);
-        const std::string_view text(reinterpret_cast<const char*>(reply.data()),
-                                    static_cast<std::size_t>(end - reply.begin()));
-        if (text.empty() || text.find("MFG:") == std::string_view::npos) {
-            return 0;
-        }
-        DeviceIdText.assignBytes(std::span(reply.data(), text.size()));
-        return 1;
-    });
+    platform::Error error;
+    std::unique_ptr<platform::Device> device = platform::current().openDevice(
+        CurrentDevicePath.view(), platform::Access::SharedReadWrite, &error);
+    if (!device) {
+        return 0;
+    }
+    std::array<std::uint8_t, DEVICE_ID_BYTES> reply{};
+    const std::ptrdiff_t got = device->queryDeviceId(reply, &error);
+    if (got <= 0) {
+        return 0;
+    }
+    // The text ends at its first NUL and has at most 511 characters.
+    const std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(got), DEVICE_ID_BYTES - 1);
+    const auto end = std::find(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(limit), 0);
+    const std::string_view text(reinterpret_cast<const char*>(reply.data()),
+                                static_cast<std::size_t>(end - reply.begin()));
+    if (text.empty() || text.find("MFG:") == std::string_view::npos) {
+        return 0;
+    }
+    DeviceIdText.assignBytes(std::span(reply.data(), text.size()));
+    return 1;
 }
 
 std::int32_t GetDeviceIdField(std::u16string_view key, DeviceIdField& destination) {

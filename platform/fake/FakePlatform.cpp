@@ -110,9 +110,9 @@ public:
     }
 
     void arrive(Slot& s) {
+        s.minor = lowestFreeMinor();
         s.present = true;
         s.open = false;
-        s.minor = lowestFreeMinor();
         s.generation = nextGeneration++;
         s.path = u"fake:lp" + decimal(s.minor) + u"?gen=" + decimal(s.generation);
         notify();
