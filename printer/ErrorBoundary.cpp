@@ -21,7 +21,10 @@ void DecodeInto(std::string_view text, FixedU16String<1024>& out) {
         if (b < 0x80) {
             c = b;
         } else {
-            const std::size_t want = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+            const std::size_t want = (b & 0xE0) == 0xC0   ? 2
+                                     : (b & 0xF0) == 0xE0 ? 3
+                                     : (b & 0xF8) == 0xF0 ? 4
+                                                          : 1;
             if (want > 1 && i + want <= text.size()) {
                 char32_t v = b & (0xFFu >> (want + 1));
                 bool ok = true;

@@ -1,6 +1,6 @@
 // A UTF-16 string of fixed capacity that lives in place (no allocation) and cannot overflow: every
-// write is bounded by the capacity and leaves the text terminated, so a too-long input is cut, never
-// written past the end. The printer table and the identification buffers are made of these.
+// write is bounded by the capacity and leaves the text terminated, so a too-long input is cut,
+// never written past the end. The printer table and the identification buffers are made of these.
 #pragma once
 
 #include <algorithm>

@@ -14,8 +14,11 @@ namespace {
 std::array<std::uint8_t, COMMAND_FRAME_BYTES> gCommandFrame{};
 
 constexpr std::string_view kFrameHeader =
-    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%P";
-constexpr std::string_view kFrameTrailer = "exit;\x1b" "E\x1b%-12345X";
+    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+    "E\x1b%P";
+constexpr std::string_view kFrameTrailer =
+    "exit;\x1b"
+    "E\x1b%-12345X";
 static_assert(kFrameHeader.size() == 42 && kFrameTrailer.size() == 16);
 static_assert(kFrameHeader.size() + kFrameTrailer.size() == COMMAND_FRAME_OVERHEAD);
 
@@ -85,7 +88,8 @@ std::int32_t ReadPrinterReply() {
                 device->readSome(std::span(ReplyBuffer).subspan(collected), &error);
             bool done = got < 0;
             if (got > 0) {
-                collected += std::min(static_cast<std::size_t>(got), REPLY_BUFFER_BYTES - collected);
+                collected +=
+                    std::min(static_cast<std::size_t>(got), REPLY_BUFFER_BYTES - collected);
                 mark = os.tickMs();
                 done = done || collected >= REPLY_BUFFER_BYTES;
             }

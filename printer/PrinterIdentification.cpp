@@ -133,8 +133,10 @@ std::int32_t QueryDeviceId() {
         return 0;
     }
     // The text ends at its first NUL and has at most 511 characters.
-    const std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(got), DEVICE_ID_BYTES - 1);
-    const auto end = std::find(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(limit), 0);
+    const std::size_t limit =
+        std::min<std::size_t>(static_cast<std::size_t>(got), DEVICE_ID_BYTES - 1);
+    const auto end =
+        std::find(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(limit), 0);
     const std::string_view text(reinterpret_cast<const char*>(reply.data()),
                                 static_cast<std::size_t>(end - reply.begin()));
     if (text.empty() || text.find("MFG:") == std::string_view::npos) {
@@ -173,7 +175,8 @@ std::int32_t QueryPrinterState() {
         }
         // Characters 17 and 18 of the value; a shorter value gives what it has.
         const std::u16string_view all = value.view();
-        const std::u16string_view digits = all.size() > 16 ? all.substr(16, 2) : std::u16string_view{};
+        const std::u16string_view digits =
+            all.size() > 16 ? all.substr(16, 2) : std::u16string_view{};
         std::array<wchar_t, 3> wide{};
         std::copy(digits.begin(), digits.end(), wide.begin());
         // The C library's rules: leading blanks, a sign and "0x" are taken, no digits give 0.

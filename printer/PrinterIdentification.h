@@ -9,11 +9,11 @@
 #include "printer/FixedString.h"
 #include "printer/PrinterTable.h"
 
-inline constexpr std::size_t DEVICE_ID_BYTES = 512;          // the identification request's buffer
-inline constexpr std::size_t DEVICE_ID_FIELD_CHARS = 128;    // one field value, terminator included
+inline constexpr std::size_t DEVICE_ID_BYTES = 512;        // the identification request's buffer
+inline constexpr std::size_t DEVICE_ID_FIELD_CHARS = 128;  // one field value, terminator included
 
-using DeviceIdString = FixedU16String<DEVICE_ID_BYTES>;          // at most 511 characters
-using DeviceIdField = FixedU16String<DEVICE_ID_FIELD_CHARS>;     // at most 127 characters
+using DeviceIdString = FixedU16String<DEVICE_ID_BYTES>;       // at most 511 characters
+using DeviceIdField = FixedU16String<DEVICE_ID_FIELD_CHARS>;  // at most 127 characters
 
 extern PrinterString CurrentDevicePath;
 extern DeviceIdString DeviceIdText;  // the last identification read successfully

@@ -9,9 +9,14 @@ std::int32_t gFlashUpdateStatus = 0;
 
 std::u16string_view PrinterFDUStatusName(std::int32_t status) {
     static constexpr std::array<std::u16string_view, 8> kNames = {
-        u"Status_None",        u"Status_InIdleMode",         u"Status_SettingFlashMode",
-        u"Status_InFlashMode", u"Status_SendingFhx",         u"Status_StoringAndUpdating",
-        u"Status_UpdateCompleted", u"Status_Failed",
+        u"Status_None",
+        u"Status_InIdleMode",
+        u"Status_SettingFlashMode",
+        u"Status_InFlashMode",
+        u"Status_SendingFhx",
+        u"Status_StoringAndUpdating",
+        u"Status_UpdateCompleted",
+        u"Status_Failed",
     };
     if (status < 0 || status >= static_cast<std::int32_t>(kNames.size())) {
         return {};

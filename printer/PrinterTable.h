@@ -58,5 +58,6 @@ extern std::int32_t gFlashUpdateStatus;
 void ClearDeviceBlock(USBPrinterClassDeviceInfo& block, bool clearSelection);
 
 // Clears one block of gFDUPrinterInfo by naming its mode: "IDLE" clears IdleModePrinters, any other
-// name FlashModePrinters. Selection flags and FDUStatus stay as they are. Returns the block cleared.
+// name FlashModePrinters. Selection flags and FDUStatus stay as they are. Returns the block
+// cleared.
 USBPrinterClassDeviceInfo& ClearPrinterInfoBlock(std::u16string_view mode);

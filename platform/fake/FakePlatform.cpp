@@ -70,7 +70,7 @@ public:
         unsigned minor = 0;
         std::uint64_t generation = 0;  // bus-wide number of the current appearance
         std::u16string path;
-        bool open = false;             // a handle on this appearance is open
+        bool open = false;  // a handle on this appearance is open
         bool pathUnavailable = false;
     };
 
@@ -80,8 +80,8 @@ public:
     std::uint64_t nextGeneration = 1;
     std::uint64_t changes = 0;
     bool listingFails = false;
-    std::vector<int> watchers;                        // eventfds of live watchers
-    std::atomic<std::uint32_t>* tick = nullptr;       // the owning platform's counter, while it lives
+    std::vector<int> watchers;                   // eventfds of live watchers
+    std::atomic<std::uint32_t>* tick = nullptr;  // the owning platform's counter, while it lives
 
     Slot& slot(std::size_t id) {
         if (id >= slots.size()) {
@@ -391,7 +391,9 @@ std::u16string FakePlatform::pathOf(PrinterId id) const {
     return s.present ? s.path : std::u16string();
 }
 
-vprinter::VirtualPrinter& FakePlatform::printer(PrinterId id) { return *bus_->slot(id).model; }
+vprinter::VirtualPrinter& FakePlatform::printer(PrinterId id) {
+    return *bus_->slot(id).model;
+}
 
 void FakePlatform::failListing(bool fail) {
     std::lock_guard lock(bus_->mutex);
@@ -408,11 +410,17 @@ std::uint64_t FakePlatform::presenceChanges() const {
     return bus_->changes;
 }
 
-std::mutex& FakePlatform::busMutex() { return bus_->mutex; }
+std::mutex& FakePlatform::busMutex() {
+    return bus_->mutex;
+}
 
-vprinter::VirtualPrinter& FakePlatform::modelLocked(PrinterId id) { return *bus_->slot(id).model; }
+vprinter::VirtualPrinter& FakePlatform::modelLocked(PrinterId id) {
+    return *bus_->slot(id).model;
+}
 
-void FakePlatform::settleLocked() { bus_->settle(); }
+void FakePlatform::settleLocked() {
+    bus_->settle();
+}
 
 std::vector<FakePlatform::Box> FakePlatform::errorBoxes() const {
     std::lock_guard lock(boxesMutex_);

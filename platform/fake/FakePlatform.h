@@ -42,11 +42,12 @@ public:
                                        Error* error) override;
     std::unique_ptr<DeviceWatcher> watchDevices() override;
 
-    // --- the bus of virtual printers ---------------------------------------------------------------
-    // Paths look like "fake:lp0?gen=3": the node (lowest free minor, as usblp hands them out) and
-    // the bus-wide number of the appearance, so a printer that comes back as lp0 again is not
-    // reachable under its old path. Only one handle may be open per device (a second open gets
-    // EBUSY, whatever the access), as with usblp.
+    // --- the bus of virtual printers
+    // --------------------------------------------------------------- Paths look like
+    // "fake:lp0?gen=3": the node (lowest free minor, as usblp hands them out) and the bus-wide
+    // number of the appearance, so a printer that comes back as lp0 again is not reachable under
+    // its old path. Only one handle may be open per device (a second open gets EBUSY, whatever the
+    // access), as with usblp.
     using PrinterId = std::size_t;
     PrinterId attachPrinter(vprinter::Config config = {});  // plugged in at once
     void unplugPrinter(PrinterId id);
@@ -56,7 +57,8 @@ public:
     // Runs `fn(VirtualPrinter&)` under the bus lock and then carries out the presence changes it
     // caused. Use it to read the record or set faults while another thread may use the bus.
     template <typename Fn>
-    auto withPrinter(PrinterId id, Fn&& fn) -> decltype(fn(std::declval<vprinter::VirtualPrinter&>()));
+    auto withPrinter(PrinterId id, Fn&& fn)
+        -> decltype(fn(std::declval<vprinter::VirtualPrinter&>()));
     // Direct access, for a test's own thread while no worker runs.
     vprinter::VirtualPrinter& printer(PrinterId id);
 

@@ -25,7 +25,9 @@ inline vprinter::Config PrinterWithId(std::string id) {
     return config;
 }
 
-inline std::u16string Ascii(std::string_view text) { return {text.begin(), text.end()}; }
+inline std::u16string Ascii(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 class PrinterLayerTest : public ::testing::Test {
 protected:
@@ -43,7 +45,9 @@ protected:
         Lib_SetUSBDeviceFilePath(1, path);
     }
 
-    std::int32_t Enumerate() { return Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo); }
+    std::int32_t Enumerate() {
+        return Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo);
+    }
 
     platform::FakePlatform fake;
     platform::ScopedPlatform scope{fake};

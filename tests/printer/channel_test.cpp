@@ -7,12 +7,18 @@ namespace {
 using printer_test::PrinterConfig;
 using printer_test::PrinterWithId;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 const std::vector<std::uint8_t> kSetFrame = Bytes(
-    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%Pds2.set 79744, 1;exit;\x1b" "E\x1b%-12345X");
+    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+    "E\x1b%Pds2.set 79744, 1;exit;\x1b"
+    "E\x1b%-12345X");
 const std::vector<std::uint8_t> kDownloadFrame = Bytes(
-    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%Pudw.srec_download;exit;\x1b" "E\x1b%-12345X");
+    "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+    "E\x1b%Pudw.srec_download;exit;\x1b"
+    "E\x1b%-12345X");
 
 class Channel : public printer_test::PrinterLayerTest {};
 
@@ -47,7 +53,9 @@ TEST_F(Channel, FlashCommandSendsBothFramesAndTakesTheReply) {
     EXPECT_EQ(printer.frames()[1], kDownloadFrame);
     EXPECT_FALSE(printer.hasReply());
     const std::string reply = printer.config().setReply;
-    EXPECT_EQ(std::string(ReplyBuffer.begin(), ReplyBuffer.begin() + static_cast<std::ptrdiff_t>(reply.size())), reply);
+    EXPECT_EQ(std::string(ReplyBuffer.begin(),
+                          ReplyBuffer.begin() + static_cast<std::ptrdiff_t>(reply.size())),
+              reply);
 }
 
 TEST_F(Channel, OnlyIdleOrManufacturingPrintersTakeCommands) {
@@ -62,8 +70,12 @@ TEST_F(Channel, OnlyIdleOrManufacturingPrintersTakeCommands) {
     turnsBusy.faults.idOverrides = {vprinter::makeDeviceId("NOL", "PKR6600u", "A", 0),
                                     vprinter::makeDeviceId("NOL", "PKR6600u", "A", 2)};
     const Case cases[] = {
-        {PrinterConfig("A", 0), 1}, {PrinterConfig("A", 3), 1}, {PrinterConfig("A", 1), 0},
-        {PrinterConfig("A", 2), 0}, {PrinterConfig("A", 0x30), 0}, {noState, 0},
+        {PrinterConfig("A", 0), 1},
+        {PrinterConfig("A", 3), 1},
+        {PrinterConfig("A", 1), 0},
+        {PrinterConfig("A", 2), 0},
+        {PrinterConfig("A", 0x30), 0},
+        {noState, 0},
         {turnsBusy, 0},
     };
     for (const Case& c : cases) {
@@ -73,10 +85,11 @@ TEST_F(Channel, OnlyIdleOrManufacturingPrintersTakeCommands) {
         Use(local.pathOf(id));
         EXPECT_EQ(Lib_SendFlashCommand(), c.sent);
         const auto& log = local.printer(id).log();
-        const auto framesSeen = std::count_if(log.begin(), log.end(), [](const vprinter::LogEntry& e) {
-            return e.kind == vprinter::LogEntry::Kind::FrameReceived ||
-                   e.kind == vprinter::LogEntry::Kind::StrayBytes;
-        });
+        const auto framesSeen =
+            std::count_if(log.begin(), log.end(), [](const vprinter::LogEntry& e) {
+                return e.kind == vprinter::LogEntry::Kind::FrameReceived ||
+                       e.kind == vprinter::LogEntry::Kind::StrayBytes;
+            });
         // A refused printer receives no byte at all; the one that turned busy only the first frame.
         EXPECT_EQ(framesSeen, c.sent == 1 ? 2 : (&c == &cases[6] ? 1 : 0));
     }
@@ -127,7 +140,9 @@ private:
     public:
         explicit Device(ScriptedPlatform& p) : p_(p) {}
         bool writeAll(std::span<const std::uint8_t>, platform::Error*) override { return true; }
-        std::ptrdiff_t queryDeviceId(std::span<std::uint8_t>, platform::Error*) override { return -1; }
+        std::ptrdiff_t queryDeviceId(std::span<std::uint8_t>, platform::Error*) override {
+            return -1;
+        }
         bool flush(platform::Error*) override { return true; }
         std::ptrdiff_t readSome(std::span<std::uint8_t> out, platform::Error*) override {
             p_.advance(p_.readCostMs);
@@ -167,10 +182,16 @@ TEST_F(Channel, ReplyTiming) {
         {"nothing comes", 0, 0, {}, ""},
         {"first bytes just inside the second", 0, 0, {{990, "late"}}, "late"},
         {"first bytes too late", 0, 0, {{1100, "never"}}, ""},
-        {"gap under 500 ms joins, over 500 ms ends", 0, 0,
-         {{100, "ab"}, {590, "cd"}, {1200, "ef"}}, "abcd"},
-        {"the same across the tick counter's wrap", nearWrap, 0,
-         {{100, "ab"}, {590, "cd"}, {1200, "ef"}}, "abcd"},
+        {"gap under 500 ms joins, over 500 ms ends",
+         0,
+         0,
+         {{100, "ab"}, {590, "cd"}, {1200, "ef"}},
+         "abcd"},
+        {"the same across the tick counter's wrap",
+         nearWrap,
+         0,
+         {{100, "ab"}, {590, "cd"}, {1200, "ef"}},
+         "abcd"},
         {"slow reads: checked only between them", nearWrap, 700, {{1500, "x"}}, ""},
         {"slow reads that each bring bytes", 0, 600, {{0, "a"}, {0, "b"}}, "ab"},
     };
@@ -182,7 +203,8 @@ TEST_F(Channel, ReplyTiming) {
         scripted.script.assign(c.script.begin(), c.script.end());
         Lib_SetUSBDeviceFilePath(1, u"scripted");
         const std::int32_t count = ReadPrinterReply();
-        EXPECT_EQ(std::string(ReplyBuffer.begin(), ReplyBuffer.begin() + count), c.expected) << c.name;
+        EXPECT_EQ(std::string(ReplyBuffer.begin(), ReplyBuffer.begin() + count), c.expected)
+            << c.name;
         if (c.expected.empty()) {
             // Without bytes the reader gives up after the first read that ends past one second.
             const std::uint32_t waited = scripted.lastReadEndedAt - c.startTick;

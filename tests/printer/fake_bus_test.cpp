@@ -88,10 +88,11 @@ TEST(FakeBus, TheClockDrivesThePrinters) {
     Error error;
     {
         auto device = fake.openDevice(fake.pathOf(id), Access::SharedReadWrite, &error);
-        ASSERT_TRUE(device->writeAll(
-            AsBytes("\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%Pudw.srec_download;exit;"
-                    "\x1b" "E\x1b%-12345X"),
-            &error));
+        ASSERT_TRUE(device->writeAll(AsBytes("\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+                                             "E\x1b%Pudw.srec_download;exit;"
+                                             "\x1b"
+                                             "E\x1b%-12345X"),
+                                     &error));
     }
     fake.setTick(0xFFFFFFF0u);  // placing the counter does not move the printers' time
     EXPECT_FALSE(fake.pathOf(id).empty());

@@ -51,7 +51,8 @@ TEST_F(FlashSwitch, MisbehavingPrinters) {
         Expect expect;
     };
     const Case cases[] = {
-        {"never leaves", [](vprinter::Faults& f) { f.neverLeaves = true; }, Expect::StaysInNormalMode},
+        {"never leaves", [](vprinter::Faults& f) { f.neverLeaves = true; },
+         Expect::StaysInNormalMode},
         {"busy", [](vprinter::Faults& f) { f.stateCode = 2; }, Expect::StaysInNormalMode},
         {"never returns", [](vprinter::Faults& f) { f.neverReturns = true; },
          Expect::GoneWithoutFlashDevice},
@@ -111,7 +112,8 @@ TEST_F(FlashSwitch, AFleetKeepsItsOrderAndMinorsAcrossTheSwitch) {
 // switch off, while the user-interface thread keeps reading the clock and the bus. Run under
 // ThreadSanitizer, this shows the fake bus is safe to share.
 TEST_F(FlashSwitch, AWholeUpdateOnAWorkerThread) {
-    const std::string package = "S00F00007265666C6173682020200000AB\nF00000400\n" + std::string(1024, '\n');
+    const std::string package =
+        "S00F00007265666C6173682020200000AB\nF00000400\n" + std::string(1024, '\n');
     vprinter::Config config = PrinterConfig("S1");
     config.expectedPackageSha256 = vprinter::Sha256::of(
         std::span(reinterpret_cast<const std::uint8_t*>(package.data()), package.size()));
@@ -134,8 +136,11 @@ TEST_F(FlashSwitch, AWholeUpdateOnAWorkerThread) {
             fake.sleepMs(1000);
         }
         platform::Error error;
-        if (auto device = platform::current().openDevice(flashPath, platform::Access::ExclusiveWrite, &error)) {
-            device->writeAll(std::span(reinterpret_cast<const std::uint8_t*>(package.data()), package.size()), &error);
+        if (auto device = platform::current().openDevice(
+                flashPath, platform::Access::ExclusiveWrite, &error)) {
+            device->writeAll(
+                std::span(reinterpret_cast<const std::uint8_t*>(package.data()), package.size()),
+                &error);
         }
         Lib_SetUSBDeviceFilePath(1, flashPath);
         for (int polls = 0; polls < 19 && Lib_IsConnectionValid() == 1; ++polls) {

@@ -33,7 +33,8 @@ TEST_F(Enumeration, RecordsTheFirstSixInTheSystemsOrder) {
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(gUSBPrinterClassDeviceInfo.DevicePath[i].view(), fake.pathOf(i));
         EXPECT_EQ(gUSBPrinterClassDeviceInfo.ProductName[i].view(), u"NOL Other");
-        EXPECT_EQ(gUSBPrinterClassDeviceInfo.SerialNumber[i].view(), Ascii("SN" + std::to_string(i)));
+        EXPECT_EQ(gUSBPrinterClassDeviceInfo.SerialNumber[i].view(),
+                  Ascii("SN" + std::to_string(i)));
     }
     EXPECT_EQ(Lib_GetSupportedPrinterDeviceInfo(u"NOL PKR6600u", &gFDUPrinterInfo.IdleModePrinters,
                                                 &gUSBPrinterClassDeviceInfo),
@@ -132,7 +133,7 @@ TEST_F(Enumeration, UnavailablePathsAreSkippedAndAFailedListingKeepsTheBlockEmpt
 TEST(SupportedPrinterFilter, MatchesTheWholeNameExactly) {
     USBPrinterClassDeviceInfo in;
     const std::u16string_view names[] = {u"NOL PKR6600u ", u"nol PKR6600u", u"NOL PKR6600u",
-                                         u"NOL PKR6600", u"ZR reflash", u"NOL PKR6600u"};
+                                         u"NOL PKR6600",   u"ZR reflash",   u"NOL PKR6600u"};
     in.DeviceCount = 6;
     for (std::size_t i = 0; i < 6; ++i) {
         in.ProductName[i].assign(names[i]);
@@ -177,15 +178,18 @@ TEST_F(CurrentDevice, StateCodeFromCharacters17And18) {
         std::int32_t state;
     };
     const Case cases[] = {
-        {"0123456789ABCDEF03", 3},  {"0123456789ABCDEF0399", 3}, {"0123456789ABCDEF", 0},
-        {"", 0},                    {"0123456789ABCDEF5", 5},    {"0123456789ABCDEFff", 255},
-        {"0123456789ABCDEF 7", 7},  {"0123456789ABCDEF+a", 10},  {"0123456789ABCDEF-1", -1},
-        {"0123456789ABCDEF0x", 0},  {"0123456789ABCDEFzz", 0},   {"0123456789ABCDEF2G", 2},
+        {"0123456789ABCDEF03", 3},  {"0123456789ABCDEF0399", 3},
+        {"0123456789ABCDEF", 0},    {"", 0},
+        {"0123456789ABCDEF5", 5},   {"0123456789ABCDEFff", 255},
+        {"0123456789ABCDEF 7", 7},  {"0123456789ABCDEF+a", 10},
+        {"0123456789ABCDEF-1", -1}, {"0123456789ABCDEF0x", 0},
+        {"0123456789ABCDEFzz", 0},  {"0123456789ABCDEF2G", 2},
     };
     for (const Case& c : cases) {
         platform::FakePlatform local;
         platform::ScopedPlatform scoped(local);
-        const auto id = local.attachPrinter(PrinterWithId("MFG:NOL;MDL:PKR6600u;SN:1;S:" + c.value + ";"));
+        const auto id =
+            local.attachPrinter(PrinterWithId("MFG:NOL;MDL:PKR6600u;SN:1;S:" + c.value + ";"));
         Use(local.pathOf(id));
         EXPECT_EQ(QueryPrinterState(), c.state) << c.value;
     }

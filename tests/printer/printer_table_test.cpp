@@ -49,10 +49,14 @@ TEST(PrinterTable, CapacitiesAndStatusNames) {
     static_assert(MAX_PRINTER_DEVICES == 6);
     static_assert(PRINTER_STRING_CHARS == 256);
     static_assert(PrinterString::kCapacity == 255);
-    const std::u16string_view names[] = {
-        u"Status_None",        u"Status_InIdleMode", u"Status_SettingFlashMode",
-        u"Status_InFlashMode", u"Status_SendingFhx", u"Status_StoringAndUpdating",
-        u"Status_UpdateCompleted", u"Status_Failed"};
+    const std::u16string_view names[] = {u"Status_None",
+                                         u"Status_InIdleMode",
+                                         u"Status_SettingFlashMode",
+                                         u"Status_InFlashMode",
+                                         u"Status_SendingFhx",
+                                         u"Status_StoringAndUpdating",
+                                         u"Status_UpdateCompleted",
+                                         u"Status_Failed"};
     for (std::int32_t v = 0; v <= 7; ++v) {
         EXPECT_EQ(PrinterFDUStatusName(v), names[v]);
     }
@@ -88,18 +92,18 @@ TEST(PrinterTable, ClearingByModeTouchesOnlyTheNamedBlock) {
         std::u16string_view mode;
         bool clearsIdle;
     };
-    for (const Case c : {Case{u"IDLE", true}, Case{u"FLASH", false}, Case{u"idle", false},
-                         Case{u"", false}}) {
+    for (const Case c :
+         {Case{u"IDLE", true}, Case{u"FLASH", false}, Case{u"idle", false}, Case{u"", false}}) {
         Fill(gFDUPrinterInfo.IdleModePrinters, u'i');
         Fill(gFDUPrinterInfo.FlashModePrinters, u'f');
         gFDUPrinterInfo.FDUStatus.fill(Status_StoringAndUpdating);
 
         ClearPrinterInfoBlock(c.mode);
 
-        const auto& cleared = c.clearsIdle ? gFDUPrinterInfo.IdleModePrinters
-                                           : gFDUPrinterInfo.FlashModePrinters;
-        const auto& kept = c.clearsIdle ? gFDUPrinterInfo.FlashModePrinters
-                                        : gFDUPrinterInfo.IdleModePrinters;
+        const auto& cleared =
+            c.clearsIdle ? gFDUPrinterInfo.IdleModePrinters : gFDUPrinterInfo.FlashModePrinters;
+        const auto& kept =
+            c.clearsIdle ? gFDUPrinterInfo.FlashModePrinters : gFDUPrinterInfo.IdleModePrinters;
         EXPECT_TRUE(IsClear(cleared));
         EXPECT_EQ(cleared.IsSelected[5], 1);  // the workflow's clear leaves the selection
         EXPECT_EQ(kept.DeviceCount, MAX_PRINTER_DEVICES);

@@ -16,8 +16,12 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
 }
 
 std::string Frame(std::string_view command) {
-    return std::string("\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%P") + std::string(command) +
-           "exit;\x1b" "E\x1b%-12345X";
+    return std::string(
+               "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+               "E\x1b%P") +
+           std::string(command) +
+           "exit;\x1b"
+           "E\x1b%-12345X";
 }
 
 // A small package with the real layout's lead-in: text lines, then the "F" line that counts the
@@ -43,13 +47,15 @@ TEST(Sha256, KnownDigests) {
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vprinter::toHex(vprinter::Sha256::of(AsBytes(c.input))), c.hex);
         // Fed in uneven pieces, the digest is the same.
         vprinter::Sha256 s;
-        for (std::size_t at = 0, step = 1; at < c.input.size(); at += step, step = step * 3 % 97 + 1) {
+        for (std::size_t at = 0, step = 1; at < c.input.size();
+             at += step, step = step * 3 % 97 + 1) {
             s.update(AsBytes(std::string_view(c.input).substr(at, step)));
         }
         EXPECT_EQ(vprinter::toHex(s.finish()), c.hex);
@@ -185,7 +191,8 @@ TEST(VirtualPrinter, PackageFaults) {
 
 TEST(VirtualPrinter, CommandBytesStayBounded) {
     VirtualPrinter p;
-    const std::string open = "\x1b%-12345X" + std::string(VirtualPrinter::kMaxPendingCommandBytes, 'x');
+    const std::string open =
+        "\x1b%-12345X" + std::string(VirtualPrinter::kMaxPendingCommandBytes, 'x');
     p.write(AsBytes(open));
     p.write(AsBytes(Frame("ds2.set 79744, 1;")));
     EXPECT_EQ(p.commands(), std::vector<std::string>{"ds2.set 79744, 1;"});

@@ -8,8 +8,10 @@ namespace vprinter {
 
 namespace {
 
-constexpr std::string_view kUel = "\x1b%-12345X";             // universal exit language
-constexpr std::string_view kFrameEnd = "exit;\x1b" "E\x1b%-12345X";  // trailer of every frame
+constexpr std::string_view kUel = "\x1b%-12345X";  // universal exit language
+constexpr std::string_view kFrameEnd =
+    "exit;\x1b"
+    "E\x1b%-12345X";  // trailer of every frame
 constexpr std::string_view kCommandStart = "\x1b%P";
 constexpr std::string_view kSetCommand = "ds2.set 79744, 1;";
 constexpr std::string_view kDownloadCommand = "udw.srec_download;";
@@ -19,13 +21,15 @@ constexpr std::string_view kDownloadCommand = "udw.srec_download;";
 constexpr std::uint64_t kLayoutScanLimit = 4u * 1024 * 1024;
 
 std::size_t find(std::span<const std::uint8_t> hay, std::string_view needle, std::size_t from) {
-    const auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(),
-                                needle.begin(), needle.end(),
-                                [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+    const auto it = std::search(
+        hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(), needle.begin(), needle.end(),
+        [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
     return it == hay.end() ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
-bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool isUpperHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
 }  // namespace
 
@@ -174,7 +178,9 @@ std::size_t VirtualPrinter::read(std::span<std::uint8_t> out) {
     return n;
 }
 
-bool VirtualPrinter::hasReply() const { return present() && !reply_.empty(); }
+bool VirtualPrinter::hasReply() const {
+    return present() && !reply_.empty();
+}
 
 void VirtualPrinter::advance(std::uint64_t ms) {
     const std::uint64_t target = now_ + ms;
@@ -212,8 +218,9 @@ void VirtualPrinter::schedule(Pending::What what, std::uint64_t delayMs) {
 void VirtualPrinter::runDue() {
     // One at a time, earliest first: a transition may schedule the next one.
     while (true) {
-        auto it = std::min_element(pending_.begin(), pending_.end(),
-                                   [](const Pending& a, const Pending& b) { return a.atMs < b.atMs; });
+        auto it =
+            std::min_element(pending_.begin(), pending_.end(),
+                             [](const Pending& a, const Pending& b) { return a.atMs < b.atMs; });
         if (it == pending_.end() || it->atMs > now_) {
             return;
         }
@@ -273,7 +280,8 @@ void VirtualPrinter::arrive(Mode mode) {
 void VirtualPrinter::takeCommandBytes(std::span<const std::uint8_t> bytes) {
     if (commandBytes_.size() + bytes.size() > kMaxPendingCommandBytes) {
         // Whatever this is, it is no command: keep the model's memory bounded.
-        LogEntry stray{.kind = LogEntry::Kind::StrayBytes, .count = commandBytes_.size() + bytes.size()};
+        LogEntry stray{.kind = LogEntry::Kind::StrayBytes,
+                       .count = commandBytes_.size() + bytes.size()};
         logEntry(std::move(stray));
         commandBytes_.clear();
         return;
@@ -302,8 +310,9 @@ void VirtualPrinter::takeCommandBytes(std::span<const std::uint8_t> bytes) {
         std::string command;
         const std::size_t cmd = find(pending.first(end), kCommandStart, 0);
         if (cmd != std::string_view::npos) {
-            command.assign(commandBytes_.begin() + static_cast<std::ptrdiff_t>(cmd + kCommandStart.size()),
-                           commandBytes_.begin() + static_cast<std::ptrdiff_t>(end));
+            command.assign(
+                commandBytes_.begin() + static_cast<std::ptrdiff_t>(cmd + kCommandStart.size()),
+                commandBytes_.begin() + static_cast<std::ptrdiff_t>(end));
         }
         logEntry({.kind = LogEntry::Kind::FrameReceived,
                   .count = frameSize,
@@ -346,7 +355,8 @@ std::optional<std::uint64_t> VirtualPrinter::unplugThreshold() const {
         return f.unplugAfterBytes;
     }
     if (f.unplugAtFraction && packageSize() > 0) {
-        const double at = std::clamp(*f.unplugAtFraction, 0.0, 1.0) * static_cast<double>(packageSize());
+        const double at =
+            std::clamp(*f.unplugAtFraction, 0.0, 1.0) * static_cast<double>(packageSize());
         return static_cast<std::uint64_t>(at);
     }
     return std::nullopt;

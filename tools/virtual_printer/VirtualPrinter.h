@@ -1,8 +1,8 @@
 // A model of one USB label printer as the utility sees it at its printer-class interface, with no
 // transport of its own. The same model sits behind the in-process fake bus (unit tests) and behind
-// the umockdev testbed (the real Linux backend): the transport forwards id queries, writes and reads,
-// passes time in, and carries out the presence events the model emits (leave the bus, arrive as a
-// new appearance). No threads, no sleeping: everything happens in `advance()` or in the calls.
+// the umockdev testbed (the real Linux backend): the transport forwards id queries, writes and
+// reads, passes time in, and carries out the presence events the model emits (leave the bus, arrive
+// as a new appearance). No threads, no sleeping: everything happens in `advance()` or in the calls.
 //
 // Not thread-safe: the transport serialises every call (the fake bus holds its mutex).
 #pragma once
@@ -44,22 +44,22 @@ struct Timing {
 
 // Misbehaviour on request. Every field may be changed at any time through `faults()`.
 struct Faults {
-    int stateCode = 0;                // two hex digits at characters 17-18 of ";S:" (2: busy)
-    bool noStateField = false;        // id without ";S:"
-    bool noManufacturerField = false; // id without "MFG:"
-    bool idQueryFails = false;        // the id request itself fails
+    int stateCode = 0;                 // two hex digits at characters 17-18 of ";S:" (2: busy)
+    bool noStateField = false;         // id without ";S:"
+    bool noManufacturerField = false;  // id without "MFG:"
+    bool idQueryFails = false;         // the id request itself fails
     // Replaces the generated id text (may hold anything: NULs, control bytes, markup, 1 KiB).
     // Query k answers idOverrides[k % size]: one entry is a fixed id, several change between
     // queries.
     std::vector<std::string> idOverrides;
-    bool neverLeaves = false;         // takes "udw.srec_download;" and stays as it is
-    bool neverReturns = false;        // leaves for flash mode and never comes back
+    bool neverLeaves = false;                 // takes "udw.srec_download;" and stays as it is
+    bool neverReturns = false;                // leaves for flash mode and never comes back
     std::optional<std::string> returnSerial;  // comes back in flash mode with this serial
     // Unplugged during the package transfer once this many bytes were taken (the count wins over
     // the fraction; the fraction needs a known package size).
     std::optional<std::uint64_t> unplugAfterBytes;
     std::optional<double> unplugAtFraction;
-    bool neverSwitchesOff = false;    // stays in flash mode after the package, forever
+    bool neverSwitchesOff = false;  // stays in flash mode after the package, forever
 };
 
 struct Config {
@@ -93,18 +93,18 @@ struct PresenceEvent {
 // What the printer saw, in order: for test assertions and the demo's narration.
 struct LogEntry {
     enum class Kind {
-        IdQueried,         // text: the id answered (empty if the request failed)
-        FrameReceived,     // bytes: one whole frame, byte for byte; text: its command
-        StrayBytes,        // bytes: written in normal mode outside any frame
-        ReplyQueued,       // text: the reply
-        ReplyRead,         // count: bytes taken off the printer
-        Left,              // text: why (flash switch, unplugged, switched off)
-        Arrived,           // text: the mode it came back in
-        PackageStarted,    // first byte of a package in flash mode
-        PackageBytes,      // count: bytes taken by one write
-        PackageComplete,   // count: size; text: SHA-256 hex; matched: against the expected digest
-        PackageIncomplete, // count: bytes taken before the printer went away
-        WriteRefused,      // count: bytes offered while the printer could not take them
+        IdQueried,          // text: the id answered (empty if the request failed)
+        FrameReceived,      // bytes: one whole frame, byte for byte; text: its command
+        StrayBytes,         // bytes: written in normal mode outside any frame
+        ReplyQueued,        // text: the reply
+        ReplyRead,          // count: bytes taken off the printer
+        Left,               // text: why (flash switch, unplugged, switched off)
+        Arrived,            // text: the mode it came back in
+        PackageStarted,     // first byte of a package in flash mode
+        PackageBytes,       // count: bytes taken by one write
+        PackageComplete,    // count: size; text: SHA-256 hex; matched: against the expected digest
+        PackageIncomplete,  // count: bytes taken before the printer went away
+        WriteRefused,       // count: bytes offered while the printer could not take them
         SwitchedOff,
     };
     Kind kind = Kind::IdQueried;
