@@ -104,8 +104,8 @@ public:
             setError(error, readErrno);
             return -1;
         }
-        return static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(n),
-                                                                 out.size()));
+        return static_cast<std::ptrdiff_t>(
+            std::min<std::size_t>(static_cast<std::size_t>(n), out.size()));
     }
 
     std::ptrdiff_t queryDeviceId(std::span<std::uint8_t> out, Error* error) override {

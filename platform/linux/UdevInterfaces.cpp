@@ -124,7 +124,8 @@ public:
         // The monitor's socket is non-blocking: receive returns null once nothing is pending.
         while (UdevPtr<udev_device> device{udev_monitor_receive_device(monitor_.get())}) {
             const char* action = udev_device_get_action(device.get());
-            if (action == nullptr || !isPrinterInterfaceName(udev_device_get_sysname(device.get()))) {
+            if (action == nullptr ||
+                !isPrinterInterfaceName(udev_device_get_sysname(device.get()))) {
                 continue;
             }
             const std::string_view what(action);

@@ -7,10 +7,14 @@
 namespace platform::usblp {
 
 // Reply: a two-byte big-endian length that counts itself, then the IEEE 1284 id text (no NUL).
-constexpr unsigned long getDeviceIdRequest(unsigned len) { return _IOC(_IOC_READ, 'P', 1, len); }
+constexpr unsigned long getDeviceIdRequest(unsigned len) {
+    return _IOC(_IOC_READ, 'P', 1, len);
+}
 
 // Reply: two ints, the USB bus number and the device address of the device behind the node.
-constexpr unsigned long getBusAddressRequest(unsigned len) { return _IOC(_IOC_READ, 'P', 5, len); }
+constexpr unsigned long getBusAddressRequest(unsigned len) {
+    return _IOC(_IOC_READ, 'P', 5, len);
+}
 
 inline constexpr unsigned kDeviceIdBufferSize = 1024;  // the driver's own cache is 1024 bytes
 inline constexpr unsigned long kGetDeviceId = getDeviceIdRequest(kDeviceIdBufferSize);

@@ -22,7 +22,9 @@ using platform::Error;
 using platform::InterfaceList;
 using vprinter::UsblpTestbed;
 
-std::u16string u16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string u16(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 std::u16string pathOf(const UsblpTestbed::Appearance& where) {
     return u16(where.node + "?bus=" + std::to_string(where.bus) +
@@ -31,9 +33,13 @@ std::u16string pathOf(const UsblpTestbed::Appearance& where) {
 
 // The printer-job envelope around one command, as the printers take it.
 std::vector<std::uint8_t> frame(std::string_view command) {
-    std::string bytes = "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%P";
+    std::string bytes =
+        "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+        "E\x1b%P";
     bytes += command;
-    bytes += "exit;\x1b" "E\x1b%-12345X";
+    bytes +=
+        "exit;\x1b"
+        "E\x1b%-12345X";
     return {bytes.begin(), bytes.end()};
 }
 
@@ -101,8 +107,8 @@ TEST_F(LinuxBackend, ListsEveryPrinterByMinorWithItsBusAndAddress) {
         expected.push_back(pathOf(id));
     }
     EXPECT_EQ(listPaths(), expected);
-    EXPECT_EQ(expected[1], u"/dev/usb/lp1?bus=1&addr=" +
-                               u16(std::to_string(bed.appearance(newcomer)->address)));
+    EXPECT_EQ(expected[1],
+              u"/dev/usb/lp1?bus=1&addr=" + u16(std::to_string(bed.appearance(newcomer)->address)));
 }
 
 TEST_F(LinuxBackend, AnEntryThatDoesNotFitIsUnavailableAndTheListEnds) {
@@ -118,7 +124,20 @@ TEST_F(LinuxBackend, AnEntryThatDoesNotFitIsUnavailableAndTheListEnds) {
     EXPECT_EQ(list->pathAt(1, exact), InterfaceList::Entry::NoMore);
 }
 
-TEST_F(LinuxBackend, NoPrintersIsAnEmptyList) { EXPECT_TRUE(listPaths().empty()); }
+TEST_F(LinuxBackend, NoPrintersIsAnEmptyList) {
+    EXPECT_TRUE(listPaths().empty());
+}
+
+// The guard that keeps these tests off real printers: every node the driver can hand out resolves
+// inside the testbed, printer or not (an empty minor is a directory there, which does not open).
+TEST_F(LinuxBackend, AnEmptyMinorNeverReachesOutsideTheTestbed) {
+    for (int minor = 0; minor < 16; ++minor) {
+        Error error;
+        const std::u16string path = u"/dev/usb/lp" + u16(std::to_string(minor)) + u"?bus=1&addr=2";
+        EXPECT_EQ(os.openDevice(path, Access::SharedReadWrite, &error), nullptr);
+        EXPECT_EQ(error.code, EISDIR) << minor;
+    }
+}
 
 TEST_F(LinuxBackend, MalformedPathsDoNotOpen) {
     const auto id = bed.addPrinter();
@@ -193,13 +212,13 @@ TEST_F(LinuxBackend, ABogusLengthPrefixIsHandledSafely) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {0x0000, ""},                                   // shorter than itself
+        {0x0000, ""},  // shorter than itself
         {0x0001, ""},
-        {0x0002, ""},                                   // just the prefix
-        {0x0007, text.substr(0, 5)},                    // shorter than the text
+        {0x0002, ""},                 // just the prefix
+        {0x0007, text.substr(0, 5)},  // shorter than the text
         {static_cast<std::uint16_t>(text.size() + 2), text},
-        {0x0400, text},                                 // beyond the text: stops at its end (NUL)
-        {0xFFFF, text},                                 // beyond the driver's cache
+        {0x0400, text},  // beyond the text: stops at its end (NUL)
+        {0xFFFF, text},  // beyond the driver's cache
     };
     Error error;
     auto device = os.openDevice(pathOf(id), Access::SharedReadWrite, &error);

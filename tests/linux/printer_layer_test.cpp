@@ -16,7 +16,9 @@ namespace {
 using namespace std::chrono_literals;
 using vprinter::UsblpTestbed;
 
-std::u16string u16(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string u16(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 std::u16string pathOf(const UsblpTestbed::Appearance& where) {
     return u16(where.node + "?bus=" + std::to_string(where.bus) +
@@ -24,9 +26,13 @@ std::u16string pathOf(const UsblpTestbed::Appearance& where) {
 }
 
 std::vector<std::uint8_t> frame(std::string_view command) {
-    std::string bytes = "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b" "E\x1b%P";
+    std::string bytes =
+        "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
+        "E\x1b%P";
     bytes += command;
-    bytes += "exit;\x1b" "E\x1b%-12345X";
+    bytes +=
+        "exit;\x1b"
+        "E\x1b%-12345X";
     return {bytes.begin(), bytes.end()};
 }
 
@@ -102,7 +108,9 @@ TEST_F(PrinterLayerOnLinux, FlashCommandSwitchesThePrinterAndRetiresItsOldPath) 
     EXPECT_EQ(frames[1].size(), 76u);
 
     ASSERT_TRUE(bed.waitUntil(
-        [&] { return bed.withPrinter(id, [](auto& p) { return p.mode(); }) == vprinter::Mode::Flash; },
+        [&] {
+            return bed.withPrinter(id, [](auto& p) { return p.mode(); }) == vprinter::Mode::Flash;
+        },
         10s));
     ASSERT_EQ(bed.appearance(id)->node, "/dev/usb/lp0");
     Lib_SetUSBDeviceFilePath(1, oldPath);
@@ -138,8 +146,8 @@ TEST_F(PrinterLayerOnLinux, AnUnpluggedOrBusyNodeIsNoConnection) {
     {
         // Another program holds the node: usblp lets nobody else in.
         platform::Error error;
-        auto holder = platform::native().openDevice(pathOf(id), platform::Access::SharedReadWrite,
-                                                    &error);
+        auto holder =
+            platform::native().openDevice(pathOf(id), platform::Access::SharedReadWrite, &error);
         ASSERT_NE(holder, nullptr) << error.message;
         EXPECT_EQ(Lib_IsConnectionValid(), 0);
     }

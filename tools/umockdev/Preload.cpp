@@ -33,7 +33,9 @@ int findPreload(dl_phdr_info* info, size_t, void*) {
 
 // umockdev_in_mock_environment() answers true only once a testbed exists (and caches its first
 // answer), so the loaded objects are asked instead.
-bool umockdevPreloadActive() { return dl_iterate_phdr(&findPreload, nullptr) != 0; }
+bool umockdevPreloadActive() {
+    return dl_iterate_phdr(&findPreload, nullptr) != 0;
+}
 
 void ensureUmockdevPreload(char** argv) {
     if (umockdevPreloadActive()) {

@@ -26,7 +26,7 @@ namespace {
 namespace usblp = platform::usblp;
 
 constexpr unsigned kUsblpMajor = 180;
-constexpr unsigned kUsblpMinors = 16;   // the driver's USBLP_MINORS
+constexpr unsigned kUsblpMinors = 16;       // the driver's USBLP_MINORS
 constexpr std::size_t kIdCacheSize = 1024;  // the driver's USBLP_DEVICE_ID_SIZE
 constexpr guint kRetryMs = 5;
 
@@ -120,7 +120,9 @@ private:
     void tearDown(PrinterId id);
     std::optional<unsigned> freeMinor() const;
     unsigned nextAddress();
-    std::string nodePath(unsigned minor) const { return root_ + "/dev/usb/lp" + std::to_string(minor); }
+    std::string nodePath(unsigned minor) const {
+        return root_ + "/dev/usb/lp" + std::to_string(minor);
+    }
     void placeholder(unsigned minor);
     Admission admit(Node& node, UMockdevIoctlClient* client);
     void hold(Node& node, UMockdevIoctlClient* client);
@@ -260,32 +262,34 @@ void UsblpTestbed::Impl::bringUp(PrinterId id) {
 
     const unsigned bus = options_.busNumber;
     const std::string port = std::to_string(bus) + "-" + std::to_string(printer.port);
-    const std::string product = hex4(model.identity().vendorId) + "/" +
-                                hex4(model.currentProductId()) + "/100";
+    const std::string product =
+        hex4(model.identity().vendorId) + "/" + hex4(model.currentProductId()) + "/100";
     Live live;
     {
-        StrV attributes{"busnum", std::to_string(bus),
-                        "devnum", std::to_string(node->where.address),
-                        "idVendor", hex4(model.identity().vendorId),
-                        "idProduct", hex4(model.currentProductId()),
-                        "serial", std::string(model.currentSerial()),
+        StrV attributes{"busnum",       std::to_string(bus),
+                        "devnum",       std::to_string(node->where.address),
+                        "idVendor",     hex4(model.identity().vendorId),
+                        "idProduct",    hex4(model.currentProductId()),
+                        "serial",       std::string(model.currentSerial()),
                         "manufacturer", std::string(model.currentManufacturer()),
-                        "product", std::string(model.currentModel()),
+                        "product",      std::string(model.currentModel()),
                         "bDeviceClass", "00",
-                        "speed", "480"};
-        StrV properties{"DEVTYPE", "usb_device", "BUSNUM", dec3(bus),
-                        "DEVNUM", dec3(node->where.address), "PRODUCT", product,
+                        "speed",        "480"};
+        StrV properties{"DEVTYPE",         "usb_device",
+                        "BUSNUM",          dec3(bus),
+                        "DEVNUM",          dec3(node->where.address),
+                        "PRODUCT",         product,
                         "ID_SERIAL_SHORT", std::string(model.currentSerial())};
-        GString_ path{umockdev_testbed_add_devicev(testbed_, "usb",
-                                                   ("usb" + std::to_string(bus) + "/" + port).c_str(),
-                                                   nullptr, attributes.get(), properties.get())};
+        GString_ path{umockdev_testbed_add_devicev(
+            testbed_, "usb", ("usb" + std::to_string(bus) + "/" + port).c_str(), nullptr,
+            attributes.get(), properties.get())};
         live.usbPath = path.get();
     }
     {
-        StrV attributes{"bInterfaceNumber", "00", "bInterfaceClass", "07",
+        StrV attributes{"bInterfaceNumber",   "00", "bInterfaceClass",    "07",
                         "bInterfaceSubClass", "01", "bInterfaceProtocol", "02"};
-        StrV properties{"DEVTYPE", "usb_interface", "INTERFACE", "7/1/2", "PRODUCT", product,
-                        "DRIVER", "usblp"};
+        StrV properties{"DEVTYPE", "usb_interface", "INTERFACE", "7/1/2",
+                        "PRODUCT", product,         "DRIVER",    "usblp"};
         GString_ path{umockdev_testbed_add_devicev(testbed_, "usb", (port + ":1.0").c_str(),
                                                    live.usbPath.c_str(), attributes.get(),
                                                    properties.get())};
@@ -298,12 +302,11 @@ void UsblpTestbed::Impl::bringUp(PrinterId id) {
         g_rmdir(file.c_str());
         g_file_set_contents(file.c_str(), "", 0, nullptr);
         StrV attributes{"dev", std::to_string(kUsblpMajor) + ":" + std::to_string(*minor)};
-        StrV properties{"DEVNAME", node->where.node, "MAJOR", std::to_string(kUsblpMajor),
-                        "MINOR", std::to_string(*minor)};
-        GString_ path{umockdev_testbed_add_devicev(testbed_, "usbmisc",
-                                                   ("usbmisc/lp" + std::to_string(*minor)).c_str(),
-                                                   live.interfacePath.c_str(), attributes.get(),
-                                                   properties.get())};
+        StrV properties{"DEVNAME", node->where.node,      "MAJOR", std::to_string(kUsblpMajor),
+                        "MINOR",   std::to_string(*minor)};
+        GString_ path{umockdev_testbed_add_devicev(
+            testbed_, "usbmisc", ("usbmisc/lp" + std::to_string(*minor)).c_str(),
+            live.interfacePath.c_str(), attributes.get(), properties.get())};
         live.lpPath = path.get();
     }
     node->handler = umockdev_ioctl_base_new();
@@ -591,7 +594,7 @@ void UsblpTestbed::Impl::answerIoctl(Node& node, UMockdevIoctlClient* client) {
             return;
         }
         std::array<int, 2> busAddress{static_cast<int>(node.where.bus),
-                                            static_cast<int>(node.where.address)};
+                                      static_cast<int>(node.where.address)};
         GError* error = nullptr;
         UMockdevIoctlData* out = umockdev_ioctl_data_resolve(arg, 0, size, &error);
         if (out == nullptr) {
@@ -599,8 +602,7 @@ void UsblpTestbed::Impl::answerIoctl(Node& node, UMockdevIoctlClient* client) {
             umockdev_ioctl_client_complete(client, -1, EFAULT);
             return;
         }
-        umockdev_ioctl_data_update(out, 0,
-                                   reinterpret_cast<guint8*>(busAddress.data()),
+        umockdev_ioctl_data_update(out, 0, reinterpret_cast<guint8*>(busAddress.data()),
                                    static_cast<gint>(sizeof busAddress));
         g_object_unref(out);
         umockdev_ioctl_client_complete(client, 0, 0);
@@ -631,8 +633,8 @@ void UsblpTestbed::Impl::answerWrite(Node& node, UMockdevIoctlClient* client) {
     const WriteResult result = printers_[node.printer].model->write(bytes);
     carryOutEvents(node.printer);
     // Like the driver: what was taken counts; an error shows only when nothing was taken.
-    const glong value = result.accepted > 0 || bytes.empty() ? static_cast<glong>(result.accepted)
-                                                             : -1;
+    const glong value =
+        result.accepted > 0 || bytes.empty() ? static_cast<glong>(result.accepted) : -1;
     const int error = value < 0 ? (result.error != 0 ? result.error : EIO) : 0;
     if (result.costMs == 0) {
         umockdev_ioctl_client_complete(client, value, error);
@@ -691,9 +693,15 @@ UsblpTestbed::~UsblpTestbed() = default;
 UsblpTestbed::PrinterId UsblpTestbed::addPrinter(Config config) {
     return impl_->addPrinter(std::move(config));
 }
-void UsblpTestbed::unplug(PrinterId id) { impl_->unplug(id); }
-void UsblpTestbed::replug(PrinterId id) { impl_->replug(id); }
-void UsblpTestbed::advance(std::uint64_t ms) { impl_->advance(ms); }
+void UsblpTestbed::unplug(PrinterId id) {
+    impl_->unplug(id);
+}
+void UsblpTestbed::replug(PrinterId id) {
+    impl_->replug(id);
+}
+void UsblpTestbed::advance(std::uint64_t ms) {
+    impl_->advance(ms);
+}
 std::optional<UsblpTestbed::Appearance> UsblpTestbed::appearance(PrinterId id) const {
     return impl_->appearance(id);
 }
@@ -703,7 +711,9 @@ void UsblpTestbed::withPrinterImpl(PrinterId id, const std::function<void(Virtua
 void UsblpTestbed::setDeviceIdLengthPrefix(PrinterId id, std::optional<std::uint16_t> prefix) {
     impl_->setLengthPrefix(id, prefix);
 }
-std::string UsblpTestbed::rootDir() const { return impl_->rootDir(); }
+std::string UsblpTestbed::rootDir() const {
+    return impl_->rootDir();
+}
 
 bool UsblpTestbed::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -44,8 +44,8 @@ public:
 
     struct Options {
         Clock clock = Clock::Manual;
-        unsigned busNumber = 1;      // every printer hangs on this bus
-        unsigned firstAddress = 2;   // addresses are handed out from here, never twice in a row
+        unsigned busNumber = 1;     // every printer hangs on this bus
+        unsigned firstAddress = 2;  // addresses are handed out from here, never twice in a row
         // How long a second open waits for the first holder's close to reach the handler
         // thread before it is refused with EBUSY (closing an emulated fd is asynchronous).
         std::chrono::milliseconds busyGrace{500};
