@@ -75,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void centreOverOwner();
     void UI_Load_Handler();
     void UI_OkButton_Click();
 
@@ -134,7 +135,7 @@ public:
     explicit UIMessageChannel(Handler handler, QObject* parent = nullptr);
 
     void show(int param_MsgType, const QString& param_MessageStr, int param_TotalPrinters = 0,
-              int param_UpdatedPrinters = 0) const;
+              int param_UpdatedPrinters = 0);
 
 private:
     Handler handler_;
