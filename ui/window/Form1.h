@@ -1,0 +1,249 @@
+// Form1, the utility's main window: a borderless window with its own title row (brand logo,
+// title line, language flag, release notes, minimise, close), the printer list on the left, the
+// instructions with START or the progress view on the right, and the brand's copyright notice.
+//
+// One class, its methods kept with their subject: the composition and the window's own behaviour
+// live in ui/window/ (Form1.cpp, Form1Window.cpp, Form1Language.cpp, Form1ReleaseNotes.cpp,
+// Form1Messages.cpp); the workflow methods (load sequence, printer list, update run) in their own
+// files under app/. Controls are named exactly as in the design (objectName too).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "ui/dialog/MessageDialog.h"
+#include "ui/images/Images.h"
+#include "ui/strings/Strings.h"
+#include "app/Workflow.h"  // the workflow section below
+
+class QMouseEvent;
+class QPushButton;
+class QTabWidget;
+
+namespace ui::window {
+class AnimatedImageButton;
+class CheckedListBox;
+class ImageButton;
+class ListBox;
+class PictureBox;
+class TextLabel;
+}  // namespace ui::window
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // --- the window's own operations (ui/window) ----------------------------------------------
+
+    // Closes the window when `param_Action` is "Close"; any other action does nothing.
+    void APP_AppCloseButton_Handler(const QString& param_Action);
+    // Shows the brand's logo (brand table, by FDU_PRODUCT_NAME) in MfgIconPicBox.
+    void App_LoadProductLogo();
+    // Sets gLanguageImageListIndex from the brand table and puts that flag on LangButton.
+    void App_SelectDefaultLanguage();
+    // Sets the window's texts from the table of gLanguageImageListIndex (the field; every caller
+    // passes the field's own value). A failure is shown as a type-1 message.
+    void App_ChangeLanguage(int param_LangIndex);
+    // Moves to the next language: English, German, Spanish, French, English.
+    void App_LangButton_Handler();
+    // Writes the release notes next to the process (working directory) and asks the desktop to
+    // open them, without waiting. A failure is shown as a type-1 message.
+    void ReleaseNotesButton_Handler();
+    // The modal message dialog: type 1 a message with OK (counts 0), type 3 a run's result.
+    // Returns when the operator has closed it.
+    void App_ShowUIMessage_Handler(int param_MsgType, const QString& param_MessageStr,
+                                   int param_TotalPrinters, int param_UpdatedPrinters);
+
+    // Moving the window by its title line (any mouse button); positions within the title line.
+    void App_FormMouseDown_Handler(QPoint param_MouseLocation);
+    void App_FormMouseMove_Handler(QPoint param_MouseLocation);
+    void App_FormMouseUp_Handler();
+
+    // Hides the headers of both tab controls, so that pages change only when the program selects
+    // them (load sequence, first step). The composition already starts with them hidden.
+    void HideTabHeaders();
+
+    // The text of `key` in the current language. Throws std::out_of_range when the tables are not
+    // loaded or the index is outside them.
+    QString LookupString(const char* key) const;
+
+    // Device-change notices as the platform delivers them on the UI thread (a device node was
+    // added or removed: message 0x0219 with parameter 7). Refreshes the printer list once per
+    // notice unless a refresh is already under way.
+    static constexpr std::uint32_t WM_DEVICECHANGE = 0x0219;
+    static constexpr std::uintptr_t DBT_DEVNODES_CHANGED = 7;
+    void WndProc(std::uint32_t message, std::uintptr_t param);
+
+    // Replaces the modal dialog for tests (see ui::showUIMessage); empty means the real one.
+    void setMessageRunner(ui::DialogRunner runner) { messageRunner_ = std::move(runner); }
+
+    // --- workflow (defined under app/) --------------------------------------------------------
+
+    // Load sequence: runs once, before the window is first shown.
+    void App_Form1Load_Handler();
+    // START: the update run.
+    void App_StartButton_Handler();
+    // One refresh of the printer list, unless listing is blocked.
+    void App_USBEvent_Handler();
+
+    // ===== Workflow section (app/: LoadSequence, PrinterList, DeviceNotices, UpdateRun, =======
+    // ===== FlashModeSwitch, FirmwareSend, CompletionWait). Maintained with app/. ===============
+
+    // Package check at load: 1 and the build text when the embedded package suits this build's
+    // product; 0 after the reason has been shown.
+    std::int32_t App_IsCorrectFlashFile(QString& param_FWBuildStr);
+    // Printer list: rebuild IdleModePrinters and the list; rebuild FlashModePrinters and mark the
+    // ones of the selection; clear one block ("IDLE", anything else: flash mode).
+    void App_EnumerateSupportedPrintersInIdleMode();
+    void App_EnumerateSupportedPrintersInFlashMode();
+    void App_ClearPrinterInfo(const QString& param_PrinterMode);
+    // Update run, step [1/3]: switch every selected printer into flash mode.
+    void App_SetPrintersInFlashMode();
+    void App_BGWorker_SetPrinterInFlashMode();
+    // Step [2/3]: send the package to each printer found again in flash mode; returns how many
+    // received all of it.
+    std::int32_t App_FlashFirmware();
+    void App_BGWorker_SendFlashFile(std::int32_t param_Index);
+    std::int32_t App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* param_pUsbPathStrW);
+    // Step [3/3]: wait for each printer to apply the firmware and switch off; returns how many did.
+    std::int32_t App_WaitForFlashUpdate();
+    void App_BGWorker_WaitForFlashUpdateDone();
+
+    // The workers of the three steps, one at a time.
+    app::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),
+                                           [this](int) { SetFlashBGWorker_DoWork(); }};
+    app::BackgroundWorker SendFhxBGWorker{QStringLiteral("SendFhxBGWorker"),
+                                          [this](int index) { SendFhxBGWorker_DoWork(index); }};
+    app::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
+                                        [this](int) { FlashBGWorker_DoWork(); }};
+    // Bytes of the package sent so far by the running transfer (for a progress display).
+    firmware::TransferCounter gFhxSendProgress;
+    // The names the package check compares (this build's; tests may change them before load).
+    app::PackageCheckNames gPackageCheckNames = app::PackageCheckNames::ofThisBuild();
+    // The worker of step [1/3] also reports whether the command went out: a printer that was
+    // never commanded must not be taken for one that switched.
+    bool gFlashCommandSent = false;
+    // ===== end of the workflow section =========================================================
+
+    // --- fields -------------------------------------------------------------------------------
+
+    // Window (moving).
+    bool gFormMoveActivated = false;
+    QPoint gFormLocation;
+    QPoint gMouseStartLocation;
+
+    // Languages: index of the current one (LanguageIndex_enum), the four tables.
+    std::int32_t gLanguageImageListIndex = ui::LANGUAGE_EN;
+    std::unique_ptr<ui::StringTables> gLangResourceManager;
+
+    // Workflow: build suffix of the title line (empty until the package check passed), re-entry
+    // guard of the device-change refresh, and the block set once an update run has begun.
+    QString gFhxBuildNumStr;
+    std::int32_t gUSBPnPDetected = 0;
+    std::int32_t g_BlockUsbEnumeration = 0;
+
+    // Image lists: flags by language, logos by IconIndex_enum.
+    static constexpr const auto& LangImageList = ui::images::kLangImageList;
+    static constexpr const auto& IconImageList = ui::images::kIconImageList;
+
+    // --- controls (owned by the window through Qt's parent chain) -----------------------------
+
+    QWidget* MainTableLayoutPanel = nullptr;
+    QWidget* CaptionTableLayoutPanel = nullptr;
+    ui::window::PictureBox* MfgIconPicBox = nullptr;
+    ui::window::TextLabel* FDUProductNameLabel = nullptr;
+    ui::window::ImageButton* LangButton = nullptr;
+    ui::window::ImageButton* ReleaseNotesButton = nullptr;
+    ui::window::ImageButton* MinimizeButton = nullptr;
+    ui::window::ImageButton* CloseButton = nullptr;
+    QWidget* MenuTabLayoutPanel = nullptr;
+    QTabWidget* PrinterSelectTabControl = nullptr;
+    QWidget* SelectionTabPage = nullptr;
+    QWidget* panel2 = nullptr;
+    ui::window::TextLabel* SupportedPrinterLabel = nullptr;
+    ui::window::CheckedListBox* SupportedPrinterCheckedListBox = nullptr;
+    ui::window::PictureBox* WarningPicBox = nullptr;
+    ui::window::TextLabel* ConnectionWarningLabel = nullptr;
+    QTabWidget* MainTabControl = nullptr;
+    QWidget* StartTabPage = nullptr;
+    QWidget* panel9 = nullptr;
+    ui::window::TextLabel* InstructionCaptionLabel = nullptr;
+    ui::window::TextLabel* InstructionsLabel = nullptr;
+    QPushButton* StartButton = nullptr;
+    QWidget* ProgressTabPage = nullptr;
+    QWidget* Progress_TabLayoutPanel = nullptr;
+    ui::window::TextLabel* PrinterSerialNumLabel = nullptr;
+    ui::window::TextLabel* FDUStatusLabel = nullptr;
+    ui::window::ListBox* FDUPrinterListBox = nullptr;
+    ui::window::ListBox* FDUStatusListBox = nullptr;
+    QWidget* Progress_UpdateTabLayoutPanel = nullptr;
+    ui::window::TextLabel* Progress_UpdateStepsLabel = nullptr;
+    ui::window::AnimatedImageButton* PrinterStatusButton = nullptr;
+    QPushButton* AppCloseButton = nullptr;
+    ui::window::TextLabel* CopyrightLabel = nullptr;
+
+    // Whether the load sequence has run (it runs once, before the first show).
+    bool isLoaded() const { return loaded_; }
+    // Whether the window has been closed (possibly before it was ever shown).
+    bool isClosed() const { return closed_; }
+
+public slots:
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Event handlers: each only forwards to its operation.
+    void Form1_Load();
+    void FDUProductNameLabel_MouseDown(QMouseEvent* event);
+    void FDUProductNameLabel_MouseMove(QMouseEvent* event);
+    void FDUProductNameLabel_MouseUp(QMouseEvent* event);
+    void LangButton_Click();
+    void ReleaseNotesButton_Click();
+    void MinimizeButton_Click();
+    void CloseButton_Click();
+    void StartButton_Click();
+    void AppCloseButton_Click();
+    void PrinterStatusButton_Click();
+
+    // Composition (Form1.cpp).
+    void InitializeComponent();
+    void composeCaptionRow();
+    void composeSelectionPage();
+    void composeStartPage();
+    void composeProgressPage();
+
+    // Shows the current language's flag on LangButton.
+    void showLanguageFlag();
+
+    bool loaded_ = false;
+    bool closed_ = false;
+    bool centred_ = false;
+    ui::DialogRunner messageRunner_;
+
+    // ----- workflow (app/), private -----
+    void SetFlashBGWorker_DoWork();
+    void SendFhxBGWorker_DoWork(int argument);
+    void FlashBGWorker_DoWork();
+    // Row conventions of the run list.
+    void App_SetStepLabel(const char* step);
+    void App_HighlightRow(int row, bool on);
+    void App_SetRowStatus(int row, const char* key);
+    void App_PumpEvents();
+    void App_Pause(std::uint32_t ms);
+    void App_RunUpdate(int items, int selected);
+    bool gStartHandling = false;            // a START press is being handled
+    std::uint64_t gListGeneration = 0;      // counts rebuilds of the printer list
+    std::unique_ptr<app::DeviceNoticeSource> gDeviceNotices;
+    std::unique_ptr<ui::UIMessageChannel> gWorkerMessages;  // worker -> dialog on the UI thread
+};

@@ -1,0 +1,283 @@
+#include "ui/window/Widgets.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ui/images/Images.h"
+#include "ui/window/Design.h"
+
+namespace ui::window {
+
+// --- TextLabel ----------------------------------------------------------------------------------
+
+namespace {
+
+// The operator texts separate lines with "\r\n"; a bare carriage return would otherwise be drawn
+// as a glyph or swallowed.
+QString withLineSeparators(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QChar('\n'), QChar::LineSeparator);
+    text.replace(QChar('\r'), QChar::LineSeparator);
+    return text;
+}
+
+QString flattened(QString text) {
+    text.replace(QChar::LineSeparator, QChar(' '));
+    return text;
+}
+
+}  // namespace
+
+TextLabel::TextLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setAutoFillBackground(true);
+    setMargin(dip(3));
+}
+
+void TextLabel::setAutoEllipsis(bool on) {
+    autoEllipsis_ = on;
+    update();
+}
+
+void TextLabel::setBorderColour(const QColor& colour) {
+    border_ = colour;
+    const int line = colour.isValid() ? 1 : 0;
+    setContentsMargins(line, line, line, line);
+    update();
+}
+
+QStringList TextLabel::visibleLines() const {
+    const QString text = withLineSeparators(this->text());
+    const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
+    const QFontMetricsF metrics(font());
+    const int width = std::max(1, area.width());
+    const int fitting = std::max(1, static_cast<int>(area.height() / metrics.lineSpacing()));
+
+    // Where each line starts and how long it is, before cutting off.
+    std::vector<std::pair<int, int>> spans;
+    if (wordWrap()) {
+        QTextLayout layout(text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            spans.emplace_back(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    } else {
+        int start = 0;
+        for (const QString& part : text.split(QChar::LineSeparator)) {
+            spans.emplace_back(start, static_cast<int>(part.size()));
+            start += static_cast<int>(part.size()) + 1;
+        }
+    }
+
+    QStringList lines;
+    const bool cut = autoEllipsis_ && static_cast<int>(spans.size()) > fitting;
+    const std::size_t shown = cut ? static_cast<std::size_t>(fitting) : spans.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        QString line = text.mid(spans[i].first, spans[i].second);
+        if (cut && i + 1 == shown) line = flattened(text.mid(spans[i].first));  // all that is left
+        while (!line.isEmpty() && (line.back() == QChar::LineSeparator || line.back() == ' ')) {
+            line.chop(1);
+        }
+        if (autoEllipsis_) {
+            const QString whole = line;
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+            if (cut && i + 1 == shown && line == whole) line += QStringLiteral("...");
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+void TextLabel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);  // the background is filled by the widget itself
+    QPainter painter(this);
+    if (border_.isValid()) {
+        painter.setPen(border_);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QStringList lines = visibleLines();
+    const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
+    const qreal lineHeight = QFontMetricsF(font()).lineSpacing();
+    const qreal block = lineHeight * lines.size();
+    qreal y = area.top();
+    if (alignment() & Qt::AlignVCenter) {
+        y += (area.height() - block) / 2;
+    } else if (alignment() & Qt::AlignBottom) {
+        y += area.height() - block;
+    }
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight),
+                         static_cast<int>(horizontal | Qt::AlignVCenter), line);
+        y += lineHeight;
+    }
+}
+
+// --- ImageButton --------------------------------------------------------------------------------
+
+ImageButton::ImageButton(QWidget* parent) : QPushButton(parent) {
+    setFlat(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ImageButton::setImage(const QString& resource) {
+    image_ = resource;
+    update();
+}
+
+QRectF ImageButton::imageRect() const { return QRectF(rect()); }
+
+void ImageButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);  // background by state, from the style sheet
+    if (image_.isEmpty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.45);
+    images::drawZoomed(painter, image_, imageRect());
+}
+
+// --- AnimatedImageButton ------------------------------------------------------------------------
+
+AnimatedImageButton::AnimatedImageButton(std::vector<QString> frames, int intervalMs,
+                                         QWidget* parent)
+    : ImageButton(parent), frames_(std::move(frames)) {
+    if (!frames_.empty()) {
+        const QSize natural = images::naturalSize(frames_.front());
+        natural_ = QSizeF(dipF(natural.width()), dipF(natural.height()));
+        setImage(frames_.front());
+    }
+    timer_.setInterval(intervalMs);
+    connect(&timer_, &QTimer::timeout, this, &AnimatedImageButton::nextFrame);
+}
+
+QRectF AnimatedImageButton::imageRect() const {
+    QRectF placed(QPointF(), natural_.boundedTo(QSizeF(size())));
+    placed.moveCenter(QRectF(rect()).center());
+    return placed;
+}
+
+void AnimatedImageButton::showEvent(QShowEvent* event) {
+    ImageButton::showEvent(event);
+    if (frames_.size() > 1) timer_.start();
+}
+
+void AnimatedImageButton::hideEvent(QHideEvent* event) {
+    timer_.stop();  // no work while nobody can see it
+    ImageButton::hideEvent(event);
+}
+
+void AnimatedImageButton::nextFrame() {
+    frame_ = (frame_ + 1) % frameCount();
+    setImage(frames_[static_cast<std::size_t>(frame_)]);
+}
+
+// --- PictureBox ---------------------------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void PictureBox::setImage(const QString& resource) {
+    image_ = resource;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (image_.isEmpty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    images::drawZoomed(painter, image_, QRectF(rect()));
+}
+
+// --- ListBox ------------------------------------------------------------------------------------
+
+namespace {
+
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(height_);
+        return size;
+    }
+
+private:
+    int height_;
+};
+
+}  // namespace
+
+ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), rowHeight_(rowHeight) {
+    setItemDelegate(new FixedRowDelegate(rowHeight, this));  // owned by the list (Qt parent)
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTextElideMode(Qt::ElideNone);  // wider entries scroll instead
+}
+
+// --- CheckedListBox -----------------------------------------------------------------------------
+
+CheckedListBox::CheckedListBox(QWidget* parent) : QListWidget(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Entries are not "user checkable" for the view: the view would toggle a click on the check
+    // box itself and itemClicked would toggle it back. One click anywhere toggles, here.
+    connect(this, &QListWidget::itemClicked, this, &CheckedListBox::toggle);
+}
+
+int CheckedListBox::addEntry(const QString& text) {
+    auto* item = new QListWidgetItem(text, this);  // owned by the list
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
+    return row(item);
+}
+
+bool CheckedListBox::isEntryChecked(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry != nullptr && entry->checkState() == Qt::Checked;
+}
+
+void CheckedListBox::setEntryChecked(int index, bool checked) {
+    if (QListWidgetItem* entry = item(index)) {
+        entry->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+std::vector<int> CheckedListBox::checkedIndices() const {
+    std::vector<int> indices;
+    for (int i = 0; i < count(); ++i) {
+        if (isEntryChecked(i)) indices.push_back(i);
+    }
+    return indices;
+}
+
+void CheckedListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && currentItem() != nullptr) {
+        toggle(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CheckedListBox::toggle(QListWidgetItem* item) {
+    if (item == nullptr || !isEnabled()) return;
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+}  // namespace ui::window
