@@ -1,0 +1,71 @@
+// Step [3/3] of the update run: each printer that received the package is waited for, in row
+// order, until it has applied the firmware and switched off (its flash-mode device is gone).
+
+#include <exception>
+
+#include "app/RunRules.h"
+#include "printer/Printer.h"
+#include "ui/window/Form1.h"
+#include "ui/window/Widgets.h"
+
+std::int32_t Form1::App_WaitForFlashUpdate() {
+    try {
+        const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+        const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
+        std::int32_t updated = 0;
+        const int rows = FDUPrinterListBox->count();
+        for (int r = 0; r < rows; ++r) {
+            // 1.
+            App_SetStepLabel("[3/3]");
+            App_PumpEvents();
+            App_HighlightRow(r, true);
+            App_PumpEvents();
+            const std::u16string serial = FDUPrinterListBox->item(r)->text().toStdU16String();
+            // 2.
+            const int i = app::IdleSlotOfRow(idle, r);
+            const int j = (i >= 0 && gFDUPrinterInfo.FDUStatus[i] == Status_StoringAndUpdating)
+                              ? app::FindSelectedSlotBySerial(flash, serial)
+                              : -1;
+            if (j >= 0) {
+                // 3. The row keeps "Storing and updating firmware ..." while the worker waits.
+                Lib_SetUSBDeviceFilePath(0, {});
+                Lib_SetUSBDeviceFilePath(1, flash.DevicePath[j].view());
+                gFlashUpdateStatus = 0;
+                if (FlashBGWorker.runWorkerAsync()) {
+                    FlashBGWorker.waitWhileBusy();
+                }
+                if (gFlashUpdateStatus != 0) {
+                    App_SetRowStatus(r, ui::StrRes_StatusUpdateCompleted);
+                    gFDUPrinterInfo.FDUStatus[i] = Status_UpdateCompleted;
+                    ++updated;
+                } else {
+                    // The status stays "storing and updating": the printer may still finish.
+                    App_SetRowStatus(r, ui::StrRes_StatusUpdateTimeout);
+                }
+            } else {
+                // 4.
+                if (i >= 0) {
+                    gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
+                }
+                App_SetRowStatus(r, ui::StrRes_StatusPrinterNotFound);
+            }
+            // 5.
+            App_HighlightRow(r, false);
+            App_PumpEvents();
+        }
+        return updated;
+    } catch (const std::exception& e) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+    } catch (...) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+    }
+    PrinterStatusButton->setEnabled(false);
+    return 0;
+}
+
+void Form1::FlashBGWorker_DoWork() { App_BGWorker_WaitForFlashUpdateDone(); }
+
+void Form1::App_BGWorker_WaitForFlashUpdateDone() {
+    gFlashUpdateStatus = 0;
+    gFlashUpdateStatus = app::WaitUntilCurrentDeviceLeaves() ? 1 : 0;
+}

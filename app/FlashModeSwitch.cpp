@@ -1,0 +1,55 @@
+// Step [1/3] of the update run: each selected printer gets the command sequence that restarts it
+// in flash mode, and the step waits until it has left the bus under its normal identity.
+
+#include "app/RunRules.h"
+#include "printer/Printer.h"
+#include "ui/window/Form1.h"
+#include "ui/window/Widgets.h"
+
+void Form1::App_SetPrintersInFlashMode() {
+    USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+    int row = 0;
+    for (int i = 0; i < MAX_PRINTER_DEVICES; ++i) {
+        if (idle.IsSelected[i] != 1) {
+            continue;
+        }
+        const int r = row++;
+        // 1.
+        App_SetStepLabel("[1/3]");
+        App_PumpEvents();
+        // 2.
+        gFDUPrinterInfo.FDUStatus[i] = Status_SettingFlashMode;
+        // 3.
+        App_HighlightRow(r, true);
+        App_SetRowStatus(r, ui::StrRes_StatusSettingFlashMode);
+        // 4. Forget the last printer's path first: an empty path would otherwise leave it current.
+        Lib_SetUSBDeviceFilePath(0, {});
+        Lib_SetUSBDeviceFilePath(1, idle.DevicePath[i].view());
+        // 5.
+        gFlashModeStatus = 0;
+        gFlashCommandSent = false;
+        if (SetFlashBGWorker.runWorkerAsync()) {
+            SetFlashBGWorker.waitWhileBusy();
+        }
+        // 6. Decided here, after the worker has ended. A printer that no longer opens has left
+        // for flash mode only if it was sent the command: one that was unplugged before its turn
+        // (or refused the command and then went away) did not switch.
+        if (Lib_IsConnectionValid() == 0 && gFlashCommandSent) {
+            App_SetRowStatus(r, ui::StrRes_StatusInFlashMode);
+            gFDUPrinterInfo.FDUStatus[i] = Status_InFlashMode;
+        } else {
+            App_SetRowStatus(r, ui::StrRes_StatusFlashModeFail);
+            gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
+        }
+        // 7.
+        App_HighlightRow(r, false);
+    }
+}
+
+void Form1::SetFlashBGWorker_DoWork() { App_BGWorker_SetPrinterInFlashMode(); }
+
+void Form1::App_BGWorker_SetPrinterInFlashMode() {
+    const app::FlashModeSwitchResult result = app::SwitchCurrentDeviceToFlashMode();
+    gFlashCommandSent = result.commandSent;
+    gFlashModeStatus = result.leftTheBus ? 1 : 0;
+}

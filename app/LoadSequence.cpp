@@ -1,0 +1,100 @@
+// The load sequence of the main window: runs once, before the window is first shown. It prepares
+// the window, lists the printers for the first time and checks the embedded package; a package
+// that does not belong to this build's product closes the window before it is ever shown.
+
+#include <QCoreApplication>
+
+#include <array>
+#include <exception>
+
+#include "BuildConstants.h"
+#include "firmware/FlashFileCheck.h"
+#include "ui/window/Form1.h"
+#include "ui/window/Widgets.h"
+
+namespace app {
+
+PackageCheckNames PackageCheckNames::ofThisBuild() {
+    return {FDU_PRODUCT_NAME, FDU_FIRMWARE_FILE_NAME};
+}
+
+}  // namespace app
+
+namespace {
+
+// The build suffix of the title line for an accepted package with build text `build`.
+QString buildSuffix(const QString& build) {
+    return build.isEmpty() ? QStringLiteral("   [Build: ?]")
+                           : QStringLiteral("   [Build: ") + build + QStringLiteral("]");
+}
+
+}  // namespace
+
+void Form1::App_Form1Load_Handler() {
+    // Device changes are watched from the start, so that a printer plugged in while the window
+    // loads is not missed; the notices are handled whenever events are pumped.
+    if (!gDeviceNotices) {
+        gDeviceNotices = std::make_unique<app::DeviceNoticeSource>(
+            [this] { WndProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED); });
+    }
+
+    // 1.
+    gFhxBuildNumStr.clear();
+    try {
+        // 2.
+        HideTabHeaders();
+        // 3.
+        App_LoadProductLogo();
+        // 4.
+        App_SelectDefaultLanguage();
+        // 5.
+        showLanguageFlag();
+        // 6. One table per flag image, in language order.
+        gLangResourceManager = std::make_unique<ui::StringTables>();
+        // 7.
+        App_ChangeLanguage(gLanguageImageListIndex);
+        // 8.
+        App_PumpEvents();
+        // 9. The list is filled before the package check.
+        App_USBEvent_Handler();
+        // 10.
+        QString build;
+        if (App_IsCorrectFlashFile(build) != 0) {
+            gFhxBuildNumStr = buildSuffix(build);
+            // The window title keeps the text without the suffix until the language changes.
+            FDUProductNameLabel->setText(FDUProductNameLabel->text() + gFhxBuildNumStr);
+        } else {
+            // The reason has been shown and acknowledged: the window closes without being shown.
+            close();
+        }
+    } catch (const std::exception& e) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+    } catch (...) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+    }
+}
+
+std::int32_t Form1::App_IsCorrectFlashFile(QString& param_FWBuildStr) {
+    try {
+        std::array<char16_t, 256> build{};
+        const std::int32_t code = Lib_FlashFileValidityCheck(
+            gPackageCheckNames.productName.c_str(), gPackageCheckNames.fileName.c_str(),
+            build.data(), static_cast<std::int32_t>(build.size()));
+        if (code == firmware::kFlashFileSuitsProduct) {
+            param_FWBuildStr = QString::fromUtf16(build.data());
+            return 1;
+        }
+        const QString message = LookupString(firmware::flashFileCheckMessageKey(code));
+        if (!message.isEmpty()) {
+            App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, message, 0, 0);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+    } catch (...) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+    }
+    return 0;
+}
+
+void Form1::App_PumpEvents() { QCoreApplication::processEvents(); }

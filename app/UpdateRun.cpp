@@ -1,0 +1,149 @@
+// START: the update run of every checked printer in three steps, its run list on the progress
+// page, the window's state while it runs, and the result. One run per start of the utility.
+
+#include <QListWidgetItem>
+
+#include <exception>
+#include <memory>
+
+#include "app/RunRules.h"
+#include "platform/Platform.h"
+#include "printer/Printer.h"
+#include "ui/window/Form1.h"
+#include "ui/window/Widgets.h"
+
+namespace {
+
+QString fromTable(const PrinterString& text) {
+    const std::u16string_view view = text.view();
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+}  // namespace
+
+void Form1::App_StartButton_Handler() {
+    // The handler pumps events, so a second click could be handled inside the first one; and
+    // after a run has begun nothing may start another (one run per start).
+    if (gStartHandling || g_BlockUsbEnumeration != 0) {
+        return;
+    }
+    gStartHandling = true;
+
+    // 1.
+    int items = SupportedPrinterCheckedListBox->count();
+    int selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
+    // 2.
+    setCursor(Qt::WaitCursor);
+    Progress_UpdateStepsLabel->setText(QString());
+    const std::uint64_t generation = gListGeneration;
+    App_PumpEvents();
+    if (gListGeneration != generation) {
+        // A device change rebuilt the list (and cleared its check marks) during the pump: the
+        // counts read above no longer describe it, and its entries may be other printers now.
+        items = SupportedPrinterCheckedListBox->count();
+        selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
+    }
+
+    try {
+        if (items > 0 && selected > 0) {
+            App_RunUpdate(items, selected);
+        } else if (items == 0) {
+            App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, LookupString(ui::StrRes_ConnectPrinter),
+                                      0, 0);
+        } else {
+            App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, LookupString(ui::StrRes_SelectPrinter),
+                                      0, 0);
+        }
+    } catch (const std::exception& e) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+    } catch (...) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+    }
+
+    // 6.
+    PrinterStatusButton->setEnabled(false);
+    AppCloseButton->setEnabled(true);
+    unsetCursor();
+    Progress_UpdateStepsLabel->setText(QString());
+    App_PumpEvents();
+    gStartHandling = false;
+}
+
+void Form1::App_RunUpdate(int items, int selected) {
+    // 3.1 From here on device changes no longer touch the list or the printer table.
+    PrinterStatusButton->setEnabled(true);
+    CloseButton->setEnabled(false);
+    LangButton->setEnabled(false);
+    g_BlockUsbEnumeration = 1;
+
+    // 3.2 The run list: one row per checked entry, in list order.
+    USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+    FDUStatusListBox->setUpdatesEnabled(false);
+    FDUPrinterListBox->clear();
+    FDUStatusListBox->clear();
+    for (int i = 0; i < items && i < MAX_PRINTER_DEVICES; ++i) {
+        if (SupportedPrinterCheckedListBox->isEntryChecked(i)) {
+            idle.IsSelected[i] = 1;
+            FDUPrinterListBox->addItem(fromTable(idle.SerialNumber[i]));
+            gFDUPrinterInfo.FDUStatus[i] = Status_InIdleMode;
+            FDUStatusListBox->addItem(LookupString(ui::StrRes_StatusInIdleMode));
+        } else {
+            idle.IsSelected[i] = 0;
+        }
+    }
+    FDUStatusListBox->setUpdatesEnabled(true);
+
+    // 3.3
+    SupportedPrinterCheckedListBox->setEnabled(false);
+    App_PumpEvents();
+    MainTabControl->setCurrentWidget(ProgressTabPage);
+
+    // 3.4 - 3.8
+    App_SetPrintersInFlashMode();
+    // The printers restart as flash-mode devices meanwhile. The pause runs on a worker so that
+    // the window keeps painting and answering.
+    App_Pause(app::kFlashModeSettleMs);
+    App_EnumerateSupportedPrintersInFlashMode();
+    const std::int32_t flashed = App_FlashFirmware();
+    const std::int32_t updated = App_WaitForFlashUpdate();
+
+    // 3.9
+    const char* result = (flashed == selected && updated == flashed) ? ui::StrRes_AllUpdated
+                                                                     : ui::StrRes_SomeUpdated;
+    App_ShowUIMessage_Handler(ui::MSG_TYPE_RESULT, LookupString(result), selected, updated);
+}
+
+// --- row conventions shared by the three steps ---------------------------------------------------
+
+void Form1::App_SetStepLabel(const char* step) {
+    Progress_UpdateStepsLabel->setText(LookupString(ui::StrRes_ProgressUpdateSteps) +
+                                       QString::fromLatin1(step));
+}
+
+void Form1::App_HighlightRow(int row, bool on) {
+    for (QListWidget* column : {static_cast<QListWidget*>(FDUPrinterListBox),
+                                static_cast<QListWidget*>(FDUStatusListBox)}) {
+        if (QListWidgetItem* item = column->item(row)) {
+            item->setSelected(on);
+        }
+    }
+}
+
+void Form1::App_SetRowStatus(int row, const char* key) {
+    const QString text = LookupString(key);
+    FDUStatusListBox->setUpdatesEnabled(false);
+    const QListWidgetItem* current = FDUStatusListBox->item(row);
+    const bool highlighted = current != nullptr && current->isSelected();
+    std::unique_ptr<QListWidgetItem> old{FDUStatusListBox->takeItem(row)};
+    FDUStatusListBox->insertItem(row, text);
+    if (QListWidgetItem* item = FDUStatusListBox->item(row)) {
+        // The replaced item took its highlight with it; the row is still being worked on.
+        item->setSelected(highlighted);
+    }
+    FDUStatusListBox->setUpdatesEnabled(true);
+    App_PumpEvents();
+}
+
+void Form1::App_Pause(std::uint32_t ms) {
+    app::BackgroundWorker::runAndWait([ms] { platform::current().sleepMs(ms); });
+}
