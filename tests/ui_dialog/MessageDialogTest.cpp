@@ -140,8 +140,7 @@ TEST(MessageDialog, ResultShowsCountsAndCheckMarkOnlyWhenAllWereUpdated) {
     const ResultCase cases[] = {
         {3, 3, "printers updated", "[3/3]  printers updated", ui::UI_Message::IMAGE_CHECK_MARK},
         {2, 1, "printers updated", "[1/2]  printers updated", ui::UI_Message::IMAGE_CROSS},
-        {2, 0, "Drucker aktualisiert", "[0/2]  Drucker aktualisiert",
-         ui::UI_Message::IMAGE_CROSS},
+        {2, 0, "Drucker aktualisiert", "[0/2]  Drucker aktualisiert", ui::UI_Message::IMAGE_CROSS},
         // Words that look like a format placeholder stay as they are.
         {1, 1, "%1 updated", "[1/1]  %1 updated", ui::UI_Message::IMAGE_CHECK_MARK},
     };
@@ -176,7 +175,8 @@ TEST(MessageDialog, ResultShowsCountsAndCheckMarkOnlyWhenAllWereUpdated) {
 
 TEST(MessageDialog, DeviceTextIsShownLiterallyAndLongTextIsCutOff) {
     const QString serial = QStringLiteral("<b>SN</b><a href=\"x\">1234</a>&lt;");
-    const QString longText = QStringLiteral("Printer [SN#:%1] did not answer. ").arg(serial).repeated(40);
+    const QString longText =
+        QStringLiteral("Printer [SN#:%1] did not answer. ").arg(serial).repeated(40);
     WhenDialogOpens closer([&](ui::UI_Message& dialog) {
         auto* message = child<ui::ElidingLabel>(dialog, "UI_MessageLabel");
         const QStringList lines = message->displayedLines();
@@ -206,10 +206,11 @@ TEST(MessageDialog, UnknownTypeShowsOnlyTheCaption) {
 TEST(MessageDialog, FailureFallsBackToTheFduToolBox) {
     platform::FakePlatform fake;
     platform::ScopedPlatform scoped(fake);
-    ui::showUIMessage(ui::makeUIMessageInfo(ui::MSG_TYPE_MESSAGE, QStringLiteral("hello"), 0, 0, {}),
-                      nullptr, [](const ui::UI_MessageInfo&, QWidget*) {
-                          throw std::runtime_error("Error creating window handle.");
-                      });
+    ui::showUIMessage(
+        ui::makeUIMessageInfo(ui::MSG_TYPE_MESSAGE, QStringLiteral("hello"), 0, 0, {}), nullptr,
+        [](const ui::UI_MessageInfo&, QWidget*) {
+            throw std::runtime_error("Error creating window handle.");
+        });
     ASSERT_EQ(fake.errorBoxes().size(), 1u);
     EXPECT_EQ(fake.errorBoxes()[0].caption, u"FDU Tool");
     EXPECT_EQ(fake.errorBoxes()[0].text, u"Error creating window handle.");

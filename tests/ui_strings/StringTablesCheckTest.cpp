@@ -33,8 +33,8 @@ QString readTable(const char* lang) {
 }
 
 TEST(StringTablesCheck, AcceptsTheRealTables) {
-    const CheckResult r = runCheck(
-        {tablePath("EN"), tablePath("DE"), tablePath("ES"), tablePath("FR")});
+    const CheckResult r =
+        runCheck({tablePath("EN"), tablePath("DE"), tablePath("ES"), tablePath("FR")});
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
 }
 
@@ -49,8 +49,7 @@ const QRegularExpression kStartMessage(
     QRegularExpression::DotMatchesEverythingOption);
 
 const Breakage kBreakages[] = {
-    {"missing key", [](QString ts) { return ts.remove(kStartMessage); },
-     "StrRes_Start is missing"},
+    {"missing key", [](QString ts) { return ts.remove(kStartMessage); }, "StrRes_Start is missing"},
     {"doubled key",
      [](QString ts) {
          const QString message = kStartMessage.match(ts).captured(0);
@@ -63,14 +62,16 @@ const Breakage kBreakages[] = {
                            QStringLiteral("<translation type=\"unfinished\">Anfang</translation>"));
      },
      "StrRes_Start is marked unfinished"},
-    {"empty", [](QString ts) {
+    {"empty",
+     [](QString ts) {
          return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
                            QStringLiteral("<translation></translation>"));
      },
      "StrRes_Start has no text"},
     {"unknown key",
      [](QString ts) {
-         return ts.replace(QStringLiteral("id=\"StrRes_Start\""), QStringLiteral("id=\"StrRes_Begin\""));
+         return ts.replace(QStringLiteral("id=\"StrRes_Start\""),
+                           QStringLiteral("id=\"StrRes_Begin\""));
      },
      "unknown key \"StrRes_Begin\""},
     {"not xml", [](QString ts) { return ts.left(ts.size() / 2); }, "ZazizoZED.DE.ts:"},

@@ -24,7 +24,9 @@ QT_END_NAMESPACE
 
 namespace {
 
-QString u16(const char16_t* text) { return QString::fromUtf16(text); }
+QString u16(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
 
 class StringTablesTest : public ::testing::Test {
 protected:
@@ -78,7 +80,8 @@ const Exact kExactTexts[] = {
     {ui::LANGUAGE_DE, ui::StrRes_Status, u"Status"},
     {ui::LANGUAGE_DE, ui::StrRes_Close, u"Schlie\u00dfen"},
     {ui::LANGUAGE_DE, ui::StrRes_AllUpdated,
-     u"Alle ausgew\u00e4hlten Drucker wurden aktualisiert.\r\nAktualisierte Drucker w\u00e4ren AUS."},
+     u"Alle ausgew\u00e4hlten Drucker wurden aktualisiert.\r\nAktualisierte Drucker w\u00e4ren "
+     u"AUS."},
     {ui::LANGUAGE_DE, ui::StrRes_StatusSettingFlashMode, u"In den Update-Modus versetzen..."},
     {ui::LANGUAGE_DE, ui::StrRes_FiirmwareNotFound,
      u"Build Error: Could not find firmware resource file!"},
@@ -158,8 +161,8 @@ TEST_F(StringTablesTest, FrenchSpacesBeforeColonAndBangDoNotBreak) {
 }
 
 TEST_F(StringTablesTest, PackageResourceMessagesAreEnglishEverywhere) {
-    for (const char* key :
-         {ui::StrRes_FiirmwareNotFound, ui::StrRes_FirmwareLoadFail, ui::StrRes_FirmwareZeroBytes}) {
+    for (const char* key : {ui::StrRes_FiirmwareNotFound, ui::StrRes_FirmwareLoadFail,
+                            ui::StrRes_FirmwareZeroBytes}) {
         for (int lang = 1; lang < ui::kLanguageCount; ++lang) {
             EXPECT_EQ(tables().text(lang, key), tables().text(ui::LANGUAGE_EN, key)) << key;
         }
@@ -167,10 +170,11 @@ TEST_F(StringTablesTest, PackageResourceMessagesAreEnglishEverywhere) {
 }
 
 TEST_F(StringTablesTest, CopyrightNoticesAreOneLinePerBrandAndLanguage) {
-    for (const char* key :
-         {ui::StrRes_Copyright_Quenlott, ui::StrRes_Copyright_Morvane, ui::StrRes_Copyright_Kellarin,
-          ui::StrRes_Copyright_YAV, ui::StrRes_Copyright_OSK, ui::StrRes_Copyright_NOL}) {
-        const QString brand = QString::fromLatin1(key).mid(QStringLiteral("StrRes_Copyright_").size());
+    for (const char* key : {ui::StrRes_Copyright_Quenlott, ui::StrRes_Copyright_Morvane,
+                            ui::StrRes_Copyright_Kellarin, ui::StrRes_Copyright_YAV,
+                            ui::StrRes_Copyright_OSK, ui::StrRes_Copyright_NOL}) {
+        const QString brand =
+            QString::fromLatin1(key).mid(QStringLiteral("StrRes_Copyright_").size());
         for (int lang = 0; lang < ui::kLanguageCount; ++lang) {
             const QString text = tables().text(lang, key);
             EXPECT_TRUE(text.contains(brand)) << key << " " << lang;

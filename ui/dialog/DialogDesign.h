@@ -10,7 +10,9 @@
 
 namespace ui::dialog_design {
 
-inline int dip(double designPx) { return static_cast<int>(std::lround(designPx * 96.0 / 144.0)); }
+inline int dip(double designPx) {
+    return static_cast<int>(std::lround(designPx * 96.0 / 144.0));
+}
 
 // "Segoe UI", falling back to faces of similar metrics where it is not installed.
 inline QFont segoeUi(double points, bool bold = false) {

@@ -224,8 +224,7 @@ void UI_Message::UI_Load_Handler() {
             UI_UpdatedPicBox->setPixmap(images::render(imageListSource(updatedImageIndex_),
                                                        UI_UpdatedPicBox->size(), ratio));
             UI_UpdatedPicBox->setAccessibleName(QString::fromLatin1(
-                images::kResultImageList[static_cast<std::size_t>(updatedImageIndex_)]
-                    .designName));
+                images::kResultImageList[static_cast<std::size_t>(updatedImageIndex_)].designName));
             const QString line = resultLineText(gUI_Message_UpdatedPrinters,
                                                 gUI_Message_TotalPrinters, gUI_Message_ResultStr);
             UI_UpdatedPrintersLabel->setText(line);
@@ -240,7 +239,9 @@ void UI_Message::UI_Load_Handler() {
     }
 }
 
-void UI_Message::UI_OkButton_Click() { accept(); }
+void UI_Message::UI_OkButton_Click() {
+    accept();
+}
 
 // --- showing it ---------------------------------------------------------------------------------
 
@@ -255,8 +256,8 @@ void runDialog(const UI_MessageInfo& info, QWidget* parent) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         throw std::runtime_error("The message dialog needs a running window system");
     }
-    auto dialog = std::make_unique<UI_Message>(parent != nullptr ? parent
-                                                                 : QApplication::activeWindow());
+    auto dialog =
+        std::make_unique<UI_Message>(parent != nullptr ? parent : QApplication::activeWindow());
     dialog->UI_IFCSetInfo(info);
     const QPointer<UI_Message> alive(dialog.get());
     dialog->exec();

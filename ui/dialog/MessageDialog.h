@@ -28,9 +28,9 @@ enum MsgType_enum : std::int32_t {
 
 // What the dialog shows; handed over with UI_IFCSetInfo.
 struct UI_MessageInfo {
-    QString CaptionStr;   // caption bar
-    QString MessageStr;   // the message (type 1) or the result text (type 3)
-    QString ResultMsg;    // the words after the count on the result line (type 3)
+    QString CaptionStr;                // caption bar
+    QString MessageStr;                // the message (type 1) or the result text (type 3)
+    QString ResultMsg;                 // the words after the count on the result line (type 3)
     std::int32_t TotalPrinters = 0;    // printers the run was to update (type 3)
     std::int32_t UpdatedPrinters = 0;  // printers updated (type 3)
     std::int32_t MsgType = MSG_TYPE_MESSAGE;

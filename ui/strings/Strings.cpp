@@ -10,6 +10,26 @@ namespace ui {
 
 namespace {
 
+constexpr bool keysAreUnique() {
+    for (std::size_t i = 0; i < kStringKeys.size(); ++i) {
+        if (stringKeyIndex(kStringKeys[i]) != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(keysAreUnique(), "a key is listed twice");
+
+constexpr bool windowKeysAreTableKeys() {
+    for (const ControlTextKey& control : kWindowTextKeys) {
+        if (stringKeyIndex(control.key) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(windowKeysAreTableKeys(), "a window text has no key in the tables");
+
 struct BrandRow {
     std::u16string_view word;
     int language;  // -1: this row is not tested for the language
