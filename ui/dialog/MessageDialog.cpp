@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/dialog/DialogDesign.h"
 #include "ui/dialog/ElidingLabel.h"
+#include "ui/dialog/UiThreadCall.h"
 #include "ui/images/Images.h"
 
 #include <QApplication>
@@ -272,9 +273,8 @@ void runDialog(const UI_MessageInfo& info, QWidget* parent) {
 void showUIMessage(const UI_MessageInfo& info, QWidget* parent, const DialogRunner& runner) {
     if (QCoreApplication::instance() != nullptr && !onUiThread()) {
         // Windows live on the UI thread alone: show it there and wait until it is closed.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { showUIMessage(info, parent, runner); },
-            Qt::BlockingQueuedConnection);
+        callOnThreadAndWait(QCoreApplication::instance(),
+                            [&] { showUIMessage(info, parent, runner); });
         return;
     }
     QString failure;
@@ -304,9 +304,8 @@ void showSystemErrorBox(const QString& caption, const QString& text) {
         return;
     }
     if (!onUiThread()) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { showSystemErrorBox(caption, text); },
-            Qt::BlockingQueuedConnection);
+        callOnThreadAndWait(QCoreApplication::instance(),
+                            [&] { showSystemErrorBox(caption, text); });
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
@@ -339,12 +338,9 @@ void UIMessageChannel::show(int param_MsgType, const QString& param_MessageStr,
     }
     // The call runs on the channel's thread while this one waits: the worker goes on only once
     // the operator has closed the dialog. The arguments outlive the call for the same reason.
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            handler_(param_MsgType, param_MessageStr, param_TotalPrinters, param_UpdatedPrinters);
-        },
-        Qt::BlockingQueuedConnection);
+    callOnThreadAndWait(this, [&] {
+        handler_(param_MsgType, param_MessageStr, param_TotalPrinters, param_UpdatedPrinters);
+    });
 }
 
 }  // namespace ui
