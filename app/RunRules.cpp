@@ -66,8 +66,7 @@ void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
                 ++devicesWithSerial;
             }
         }
-        flash.IsSelected[j] =
-            (!serial.empty() && selectedOwners == 1 && devicesWithSerial == 1) ? 1 : 0;
+        flash.IsSelected[j] = (selectedOwners == 1 && devicesWithSerial == 1) ? 1 : 0;
     }
 }
 

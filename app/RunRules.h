@@ -40,8 +40,9 @@ bool WaitUntilCurrentDeviceLeaves();
 
 // Sets IsSelected of every valid FlashModePrinters slot: 1 only when its serial number links it
 // to exactly one selected printer of `idle`, and no other flash-mode device carries the same
-// serial number. An empty or shared serial number cannot tell printers apart, and a device that
-// cannot be told apart from another must never receive firmware meant for a selected printer.
+// serial number (an empty one included). A serial number shared by two devices, or by two
+// selected printers, cannot tell them apart, and a device that cannot be told apart from another
+// must never receive the firmware meant for a selected printer.
 void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
                                    USBPrinterClassDeviceInfo& flash);
 
