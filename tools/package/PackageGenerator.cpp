@@ -38,12 +38,14 @@ public:
     explicit Xorshift(std::uint64_t seed) : state_(seed) {}
 
     void fill(std::span<std::uint8_t> out) {
-        for (std::uint8_t& b : out) {
+        std::uint8_t* p = out.data();
+        const std::size_t n = out.size();
+        for (std::size_t i = 0; i < n; ++i) {
             if (left_ == 0) {
                 cache_ = next();
                 left_ = 8;
             }
-            b = static_cast<std::uint8_t>(cache_);
+            p[i] = static_cast<std::uint8_t>(cache_);
             cache_ >>= 8;
             --left_;
         }

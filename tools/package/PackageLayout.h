@@ -31,10 +31,13 @@ namespace fhx {
 inline constexpr std::uint64_t kPackageSize = 76'943'602;
 
 // One's complement of the low byte of the sum of count, address and data bytes.
+// Plain indexing: this runs over every byte of the package, also in unoptimised sanitizer builds.
 inline std::uint8_t srecChecksum(std::span<const std::uint8_t> countAddressData) {
+    const std::uint8_t* p = countAddressData.data();
+    const std::size_t n = countAddressData.size();
     unsigned sum = 0;
-    for (const std::uint8_t b : countAddressData) {
-        sum += b;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += p[i];
     }
     return static_cast<std::uint8_t>(~sum & 0xFFu);
 }
