@@ -124,7 +124,7 @@ void installSystemErrorBoxHook();
 // thread calls it directly; from any other thread it queues the call to the channel's thread and
 // blocks until the operation has returned, that is until the operator closed the dialog. The UI
 // thread must keep processing events while a worker may call (it does: it pumps events while it
-// waits for a worker).
+// waits for a worker), and the channel must outlive every call in progress.
 class UIMessageChannel : public QObject {
     Q_OBJECT
 
