@@ -55,6 +55,16 @@ void ensureUmockdevPreload(char** argv) {
         preload += ":";
         preload += existing;
     }
+    if (sanitizer.find("libtsan") != std::string::npos) {
+        // GLib's and umockdev's own threads are invisible to ThreadSanitizer: see tsan.supp.
+        std::string options =
+            std::getenv("TSAN_OPTIONS") != nullptr ? std::getenv("TSAN_OPTIONS") : "";
+        if (options.find("suppressions=") == std::string::npos) {
+            options +=
+                std::string(options.empty() ? "" : " ") + "suppressions=" ZZ_TSAN_SUPPRESSIONS;
+            setenv("TSAN_OPTIONS", options.c_str(), 1);
+        }
+    }
     setenv("LD_PRELOAD", preload.c_str(), 1);
     setenv("ZZ_UMOCKDEV_REEXEC", "1", 1);
     execv("/proc/self/exe", argv);

@@ -126,6 +126,7 @@ private:
     void placeholder(unsigned minor);
     Admission admit(Node& node, UMockdevIoctlClient* client);
     void hold(Node& node, UMockdevIoctlClient* client);
+    static bool held(const Node& node);
     void handle(Node& node, UMockdevIoctlClient* client, Request request);
     void answerIoctl(Node& node, UMockdevIoctlClient* client);
     void answerRead(Node& node, UMockdevIoctlClient* client);
@@ -135,7 +136,7 @@ private:
     Options options_;
     UMockdevTestbed* testbed_ = nullptr;
     std::string root_;
-    mutable std::recursive_mutex mutex_;  // recursive: GLib may finalize a client under it
+    mutable std::recursive_mutex mutex_;  // recursive: a client may be finalized under it
     std::vector<Printer> printers_;
     std::vector<std::unique_ptr<Node>> nodes_;
     std::uint64_t busMs_ = 0;
@@ -203,6 +204,11 @@ UsblpTestbed::Impl::~Impl() {
         for (Printer& p : printers_) {
             if (p.live && p.live->node != nullptr) {
                 umockdev_testbed_detach_ioctl(testbed_, p.live->node->where.node.c_str(), nullptr);
+            }
+        }
+        for (auto& node : nodes_) {
+            if (node->holder != nullptr) {
+                g_object_unref(std::exchange(node->holder, nullptr));
             }
         }
     }
@@ -457,24 +463,22 @@ void UsblpTestbed::Impl::onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClie
                                            gpointer data) {
     auto& node = *static_cast<Node*>(data);
     std::lock_guard lock(node.bed->mutex_);
-    if (node.holder == nullptr) {
+    if (!held(node)) {
         node.bed->hold(node, client);
     }
 }
 
 void UsblpTestbed::Impl::hold(Node& node, UMockdevIoctlClient* client) {
-    node.holder = client;
-    // A closed fd's client object goes away soon after; the node forgets it then.
-    g_object_weak_ref(
-        G_OBJECT(client),
-        +[](gpointer data, GObject* gone) {
-            auto& n = *static_cast<Node*>(data);
-            std::lock_guard l(n.bed->mutex_);
-            if (n.holder == reinterpret_cast<UMockdevIoctlClient*>(gone)) {
-                n.holder = nullptr;
-            }
-        },
-        &node);
+    // A strong reference: the holder's "connected" stays readable after its fd is closed, and
+    // the node lets go of it once another client finds it disconnected.
+    if (node.holder != nullptr) {
+        g_object_unref(node.holder);
+    }
+    node.holder = static_cast<UMockdevIoctlClient*>(g_object_ref(client));
+}
+
+bool UsblpTestbed::Impl::held(const Node& node) {
+    return node.holder != nullptr && umockdev_ioctl_client_get_connected(node.holder);
 }
 
 UsblpTestbed::Impl::Admission UsblpTestbed::Impl::admit(Node& node, UMockdevIoctlClient* client) {
@@ -484,7 +488,7 @@ UsblpTestbed::Impl::Admission UsblpTestbed::Impl::admit(Node& node, UMockdevIoct
     if (node.holder == client) {
         return Admission::Admitted;
     }
-    if (node.holder == nullptr || !umockdev_ioctl_client_get_connected(node.holder)) {
+    if (!held(node)) {
         hold(node, client);
         return Admission::Admitted;
     }
