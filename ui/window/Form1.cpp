@@ -242,7 +242,7 @@ void Form1::composeSelectionPage() {
     SupportedPrinterCheckedListBox->setFont(segoeUi(11));
     setColours(SupportedPrinterCheckedListBox, Qt::black, colour::LightGray);
     SupportedPrinterCheckedListBox->setFrameShape(QFrame::NoFrame);
-    SupportedPrinterLabel->setBuddy(SupportedPrinterCheckedListBox);  // its accessible name
+    SupportedPrinterLabel->setBuddy(SupportedPrinterCheckedListBox);  // the heading labels it
     panel->addDocked(SupportedPrinterCheckedListBox, DockLayout::Edge::Top, dip(320));
 
     ConnectionWarningLabel = makeControl<TextLabel>(panel2, "ConnectionWarningLabel");

@@ -57,6 +57,10 @@ void Form1::App_ChangeLanguage(int param_LangIndex) {
                 throw std::logic_error(std::string("No control named ") + entry.objectName);
             }
         }
+        // Lists are named after their headings for assistive technology.
+        SupportedPrinterCheckedListBox->setAccessibleName(SupportedPrinterLabel->text());
+        FDUPrinterListBox->setAccessibleName(PrinterSerialNumLabel->text());
+        FDUStatusListBox->setAccessibleName(FDUStatusLabel->text());
         QCoreApplication::processEvents();
     } catch (const std::exception& error) {
         App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, describe(error), 0, 0);

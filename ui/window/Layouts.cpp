@@ -10,6 +10,20 @@
 
 namespace ui::window {
 
+namespace {
+
+// The design gives every docked or filling control its exact rectangle. QWidgetItem would hold a
+// control with a fixed size policy (a push button's height) to its size hint instead.
+void place(QLayoutItem& item, const QRect& rect) {
+    if (QWidget* widget = item.widget()) {
+        widget->setGeometry(rect);
+    } else {
+        item.setGeometry(rect);
+    }
+}
+
+}  // namespace
+
 // --- TableLayout --------------------------------------------------------------------------------
 
 TableLayout::TableLayout(QWidget* parent, std::vector<Track> columns, std::vector<Track> rows)
@@ -103,7 +117,7 @@ void TableLayout::setGeometry(const QRect& rect) {
                         area.y() + offset(heights, cell.row), widths[cell.column],
                         heights[cell.row]);
         if (!cell.alignment) {
-            cell.item->setGeometry(box);
+            place(*cell.item, box);
             continue;
         }
         const QSize size = cell.item->sizeHint().boundedTo(box.size());
@@ -161,16 +175,16 @@ void DockLayout::setGeometry(const QRect& rect) {
     int bottom = area.bottom() + 1;  // one past the last row
     for (Docked& d : docked_) {
         if (d.edge == Edge::Top) {
-            d.item->setGeometry(QRect(area.left(), top, area.width(), d.height));
+            place(*d.item, QRect(area.left(), top, area.width(), d.height));
             top += d.height;
         } else if (d.edge == Edge::Bottom) {
             bottom -= d.height;
-            d.item->setGeometry(QRect(area.left(), bottom, area.width(), d.height));
+            place(*d.item, QRect(area.left(), bottom, area.width(), d.height));
         }
     }
     for (Docked& d : docked_) {
         if (d.edge == Edge::Fill) {
-            d.item->setGeometry(QRect(area.left(), top, area.width(), std::max(0, bottom - top)));
+            place(*d.item, QRect(area.left(), top, area.width(), std::max(0, bottom - top)));
         }
     }
 }
