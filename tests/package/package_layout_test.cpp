@@ -344,6 +344,12 @@ TEST(PackageVerifier, AnyInputEndsWithABoundedReport) {
     std::copy(noise.begin(), noise.end(), textThenNoise.begin() + fhx::kTextSize);
     inputs.push_back(textThenNoise);
 
+    // Both blocks with their header and no data record: block 2 has no data to hold UBI headers.
+    Bytes noRecords(good.begin(), good.begin() + fhx::kBlock1Offset + 12);
+    noRecords.insert(noRecords.end(), good.begin() + fhx::kPLine2Offset - 7,
+                     good.begin() + fhx::kBlock2Offset + 45);
+    inputs.push_back(noRecords);
+
     for (const Bytes& input : inputs) {
         SCOPED_TRACE("input of " + std::to_string(input.size()) + " bytes");
         const fhx::VerifyReport report = fhx::verifyPackage(input);

@@ -341,15 +341,46 @@ void verifyFValue(Bytes b, std::uint64_t pos, Reporter& rep) {
 // Enough of block 2's data to hold the UBI headers of the first erase block for any page size.
 constexpr std::size_t kUbiCapture = 64 * 1024;
 
-void verifyUbi(Bytes data, std::uint64_t dataOffset, const BlockLayout& layout, Reporter& rep) {
+// The first bytes of block 2's data, gathered from its records, with where each record's data
+// lies in the file so that a fault in a header is reported at its true offset.
+class UbiCapture {
+public:
+    explicit UbiCapture(std::uint64_t firstRecord) : firstRecord_(firstRecord) {}
+
+    void add(const std::uint8_t* data, std::size_t n, std::uint64_t fileOffset) {
+        if (bytes_.size() >= kUbiCapture) {
+            return;
+        }
+        const std::size_t take = std::min(n, kUbiCapture - bytes_.size());
+        starts_.push_back({bytes_.size(), fileOffset});
+        bytes_.insert(bytes_.end(), data, data + take);
+    }
+
+    Bytes bytes() const { return bytes_; }
+
+    std::uint64_t fileOffset(std::uint64_t dataOffset) const {
+        std::uint64_t at = firstRecord_;
+        for (const auto& [start, file] : starts_) {
+            if (start > dataOffset) {
+                break;
+            }
+            at = file + (dataOffset - start);
+        }
+        return at;
+    }
+
+private:
+    std::uint64_t firstRecord_;
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> starts_;
+};
+
+void verifyUbi(const UbiCapture& capture, Reporter& rep) {
     const Section s = Section::Block2;
-    // File offset of a data byte, for the report; exact when the records are regular.
-    const auto at = [&](std::uint64_t d) {
-        return dataOffset + d / layout.recordData * (7u + layout.recordData) +
-               d % layout.recordData;
-    };
+    const Bytes data = capture.bytes();
+    const auto at = [&](std::uint64_t d) { return capture.fileOffset(d); };
     if (data.size() < kUbiHeaderSize) {
-        rep.add(dataOffset, s, "too little data for a UBI erase-counter header");
+        rep.add(at(0), s, "too little data for a UBI erase-counter header");
         return;
     }
     if (be32(data.data()) != kUbiEcMagic) {
@@ -427,11 +458,7 @@ std::uint64_t verifyBlock(Bytes b, std::uint64_t pos, Section s, const BlockLayo
 
     const std::uint8_t fullCount = layout.recordData + 5;
     const std::uint8_t lastCount = layout.lastRecordData + 5;
-    const std::uint64_t dataStart = pos + 6;
-    std::vector<std::uint8_t> ubiData;
-    if (ubi) {
-        ubiData.reserve(kUbiCapture);
-    }
+    UbiCapture ubiData(pos);
     std::uint64_t records = 0;
     std::uint64_t dataBytes = 0;
     std::uint64_t nextAddress = layout.startAddress;
@@ -485,9 +512,8 @@ std::uint64_t verifyBlock(Bytes b, std::uint64_t pos, Section s, const BlockLayo
             rep.add(pos, s, "data record %llu carries %u bytes but is not the last", ull(records),
                     n);
         }
-        if (ubi && ubiData.size() < kUbiCapture) {
-            const std::size_t take = std::min<std::size_t>(n, kUbiCapture - ubiData.size());
-            ubiData.insert(ubiData.end(), r + 6, r + 6 + take);
+        if (ubi) {
+            ubiData.add(r + 6, n, pos + 6);
         }
         nextAddress = std::uint64_t{address} + n;
         dataBytes += n;
@@ -502,7 +528,7 @@ std::uint64_t verifyBlock(Bytes b, std::uint64_t pos, Section s, const BlockLayo
         rep.add(pos, s, "%llu data bytes, expected %llu", ull(dataBytes), ull(layout.dataBytes()));
     }
     if (ubi) {
-        verifyUbi(ubiData, dataStart, layout, rep);
+        verifyUbi(ubiData, rep);
     }
     if (!endFound) {
         if (pos >= b.size()) {
