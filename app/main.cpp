@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         window.show();
         // A load sequence that refused the package has closed the window before it was shown:
         // there is no event loop to run then.
-        if (!window.isClosed()) QApplication::exec();
+        if (!window.isClosed())
+            QApplication::exec();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ZazizoZED: %s\n", error.what());
     } catch (...) {

@@ -24,8 +24,7 @@ TEST(TableLayout, AbsoluteTracksFirstPercentagesShareTheRest) {
         // Percentages are shares of their sum.
         {{Track::percent(1), Track::percent(3)}, 100, {25, 75}},
         // Fractional absolute sizes round at their running edge.
-        {{Track::percent(7.83), Track::percent(92.17), Track::absolute(22.67)}, 408,
-         {30, 355, 23}},
+        {{Track::percent(7.83), Track::percent(92.17), Track::absolute(22.67)}, 408, {30, 355, 23}},
         // Too little room: absolute tracks keep their size, percentages get nothing.
         {{Track::absolute(50), Track::percent(100)}, 40, {50, 0}},
     };

@@ -79,8 +79,9 @@ protected:
     QString at(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     // Nothing but the named entries is left behind (no temporary files).
     QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 };
 

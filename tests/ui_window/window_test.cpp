@@ -25,17 +25,39 @@ namespace {
 using ui::window::dip;
 
 constexpr std::array<const char*, 33> kControls = {
-    "MainTableLayoutPanel", "CaptionTableLayoutPanel", "MfgIconPicBox",
-    "FDUProductNameLabel", "LangButton", "ReleaseNotesButton",
-    "MinimizeButton", "CloseButton", "MenuTabLayoutPanel",
-    "PrinterSelectTabControl", "SelectionTabPage", "panel2",
-    "SupportedPrinterLabel", "SupportedPrinterCheckedListBox", "WarningPicBox",
-    "ConnectionWarningLabel", "MainTabControl", "StartTabPage",
-    "panel9", "InstructionCaptionLabel", "InstructionsLabel",
-    "StartButton", "ProgressTabPage", "Progress_TabLayoutPanel",
-    "PrinterSerialNumLabel", "FDUStatusLabel", "FDUPrinterListBox",
-    "FDUStatusListBox", "Progress_UpdateTabLayoutPanel", "Progress_UpdateStepsLabel",
-    "PrinterStatusButton", "AppCloseButton", "CopyrightLabel",
+    "MainTableLayoutPanel",
+    "CaptionTableLayoutPanel",
+    "MfgIconPicBox",
+    "FDUProductNameLabel",
+    "LangButton",
+    "ReleaseNotesButton",
+    "MinimizeButton",
+    "CloseButton",
+    "MenuTabLayoutPanel",
+    "PrinterSelectTabControl",
+    "SelectionTabPage",
+    "panel2",
+    "SupportedPrinterLabel",
+    "SupportedPrinterCheckedListBox",
+    "WarningPicBox",
+    "ConnectionWarningLabel",
+    "MainTabControl",
+    "StartTabPage",
+    "panel9",
+    "InstructionCaptionLabel",
+    "InstructionsLabel",
+    "StartButton",
+    "ProgressTabPage",
+    "Progress_TabLayoutPanel",
+    "PrinterSerialNumLabel",
+    "FDUStatusLabel",
+    "FDUPrinterListBox",
+    "FDUStatusListBox",
+    "Progress_UpdateTabLayoutPanel",
+    "Progress_UpdateStepsLabel",
+    "PrinterStatusButton",
+    "AppCloseButton",
+    "CopyrightLabel",
 };
 
 QString accessibleName(QWidget* widget) {
@@ -43,7 +65,9 @@ QString accessibleName(QWidget* widget) {
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-QString productTitle() { return QString::fromUtf16(FDU_PRODUCT_NAME) + QStringLiteral(" FDU"); }
+QString productTitle() {
+    return QString::fromUtf16(FDU_PRODUCT_NAME) + QStringLiteral(" FDU");
+}
 
 TEST_F(WindowTest, EveryControlHasItsDesignNameAndAnAccessibleName) {
     EXPECT_EQ(window_->objectName(), QStringLiteral("Form1"));
@@ -94,14 +118,12 @@ TEST_F(WindowTest, SizesAreTheDesignsPixelsAt144DpiInDeviceIndependentPixels) {
         QWidget* widget;
         int designHeight;
     };
-    for (const Case& c : {Case{window_->SupportedPrinterLabel, 39},
-                          Case{window_->SupportedPrinterCheckedListBox, 320},
-                          Case{window_->ConnectionWarningLabel, 94},
-                          Case{window_->WarningPicBox, 35},
-                          Case{window_->InstructionsLabel, 391},
-                          Case{window_->StartButton, 67},
-                          Case{window_->CopyrightLabel, 34},
-                          Case{window_->ReleaseNotesButton, 45}}) {
+    for (const Case& c :
+         {Case{window_->SupportedPrinterLabel, 39},
+          Case{window_->SupportedPrinterCheckedListBox, 320},
+          Case{window_->ConnectionWarningLabel, 94}, Case{window_->WarningPicBox, 35},
+          Case{window_->InstructionsLabel, 391}, Case{window_->StartButton, 67},
+          Case{window_->CopyrightLabel, 34}, Case{window_->ReleaseNotesButton, 45}}) {
         EXPECT_NEAR(c.widget->height(), ui::window::dipF(c.designHeight), 0.5)
             << c.widget->objectName().toStdString();
     }
@@ -199,9 +221,9 @@ TEST_F(WindowTest, LanguageButtonCyclesThroughTheFourLanguagesAndKeepsTheBuildSu
         window_->LangButton->click();
         ASSERT_EQ(window_->gLanguageImageListIndex, language);
         const ui::StringTable& table = (*window_->gLangResourceManager)[language];
-        EXPECT_EQ(window_->LangButton->image(),
-                  QString::fromLatin1(Form1::LangImageList[static_cast<std::size_t>(language)]
-                                          .resource));
+        EXPECT_EQ(
+            window_->LangButton->image(),
+            QString::fromLatin1(Form1::LangImageList[static_cast<std::size_t>(language)].resource));
         EXPECT_EQ(window_->StartButton->text(), table.GetString(ui::StrRes_Start));
         EXPECT_EQ(window_->InstructionsLabel->text(), table.GetString(ui::StrRes_Instructions));
         EXPECT_EQ(window_->AppCloseButton->text(), table.GetString(ui::StrRes_Close));
@@ -266,8 +288,10 @@ TEST_F(WindowTest, PrinterStatusButtonAnimatesSixFramesWithoutEnd) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const int now = button->currentFrame();
-            if (now == 5) seenLast = 1;
-            if (seenLast && now < previous) ++wraps;
+            if (now == 5)
+                seenLast = 1;
+            if (seenLast && now < previous)
+                ++wraps;
             previous = now;
             return wraps > 0;
         },
@@ -279,9 +303,12 @@ TEST_F(WindowTest, PrinterStatusButtonAnimatesSixFramesWithoutEnd) {
 // Screenshots for a look at the composition: only when ZZ_SCREENSHOT_DIR names a directory.
 TEST_F(WindowTest, Screenshots) {
     const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set ZZ_SCREENSHOT_DIR to take screenshots";
-    window_->SupportedPrinterCheckedListBox->addEntry(QStringLiteral("NOL PKR6600u[SN#:PK66A0012]"));
-    window_->SupportedPrinterCheckedListBox->addEntry(QStringLiteral("NOL PKR6600u[SN#:PK66A0057]"));
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZZ_SCREENSHOT_DIR to take screenshots";
+    window_->SupportedPrinterCheckedListBox->addEntry(
+        QStringLiteral("NOL PKR6600u[SN#:PK66A0012]"));
+    window_->SupportedPrinterCheckedListBox->addEntry(
+        QStringLiteral("NOL PKR6600u[SN#:PK66A0057]"));
     window_->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
     window_->gFhxBuildNumStr = QStringLiteral("   [Build: 2627B ->023 (New Colormap)]");
     window_->App_ChangeLanguage(window_->gLanguageImageListIndex);
@@ -293,7 +320,8 @@ TEST_F(WindowTest, Screenshots) {
 
     window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
     window_->PrinterStatusButton->setEnabled(true);
-    window_->FDUPrinterListBox->addItems({QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
+    window_->FDUPrinterListBox->addItems(
+        {QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
     window_->FDUStatusListBox->addItems(
         {QStringLiteral("Sending firmware file ..."), QStringLiteral("Flash mode")});
     window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));

@@ -13,9 +13,11 @@ QSize naturalSize(const QString& resource) {
 
 bool drawZoomed(QPainter& painter, const QString& resource, const QRectF& target) {
     QSvgRenderer renderer(resource);
-    if (!renderer.isValid() || target.isEmpty()) return false;
+    if (!renderer.isValid() || target.isEmpty())
+        return false;
     QSizeF size = renderer.defaultSize();
-    if (size.isEmpty()) return false;
+    if (size.isEmpty())
+        return false;
     size.scale(target.size(), Qt::KeepAspectRatio);
     QRectF placed(QPointF(), size);
     placed.moveCenter(target.center());
@@ -24,7 +26,8 @@ bool drawZoomed(QPainter& painter, const QString& resource, const QRectF& target
 }
 
 QPixmap render(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
-    if (logicalSize.isEmpty() || devicePixelRatio <= 0) return {};
+    if (logicalSize.isEmpty() || devicePixelRatio <= 0)
+        return {};
     QPixmap pixmap(logicalSize * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

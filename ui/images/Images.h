@@ -44,9 +44,8 @@ inline constexpr std::array<NamedImage, 2> kResultImageList = {{
 
 // The animated printer of PrinterStatusButton: six frames of 60 x 50, 100 ms each, endless.
 inline constexpr std::array<const char*, 6> kPrinterStatusFrames = {
-    ":/images/PrinterStatus_0.svg", ":/images/PrinterStatus_1.svg",
-    ":/images/PrinterStatus_2.svg", ":/images/PrinterStatus_3.svg",
-    ":/images/PrinterStatus_4.svg", ":/images/PrinterStatus_5.svg",
+    ":/images/PrinterStatus_0.svg", ":/images/PrinterStatus_1.svg", ":/images/PrinterStatus_2.svg",
+    ":/images/PrinterStatus_3.svg", ":/images/PrinterStatus_4.svg", ":/images/PrinterStatus_5.svg",
 };
 inline constexpr int kPrinterStatusFrameMs = 100;
 

@@ -9,8 +9,8 @@ namespace {
 // Faces close to Segoe UI in metrics and look, in order of preference; the last is the desktop's
 // own sans-serif.
 QStringList fallbacks() {
-    return {QStringLiteral("Segoe UI"),  QStringLiteral("Noto Sans"),
-            QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans"),
+    return {QStringLiteral("Segoe UI"),        QStringLiteral("Noto Sans"),
+            QStringLiteral("Open Sans"),       QStringLiteral("DejaVu Sans"),
             QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
             QStringLiteral("sans-serif")};
 }

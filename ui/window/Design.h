@@ -11,9 +11,13 @@
 namespace ui::window {
 
 // One design pixel (144 dpi) in device-independent pixels, exactly.
-constexpr double dipF(double designPx) { return designPx * 96.0 / 144.0; }
+constexpr double dipF(double designPx) {
+    return designPx * 96.0 / 144.0;
+}
 // The same, rounded to the nearest whole device-independent pixel.
-inline int dip(double designPx) { return static_cast<int>(std::lround(dipF(designPx))); }
+inline int dip(double designPx) {
+    return static_cast<int>(std::lround(dipF(designPx)));
+}
 
 // Colours the window uses (red, green, blue; standard names where the design names them).
 namespace colour {

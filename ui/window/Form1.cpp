@@ -17,17 +17,17 @@
 
 using ui::window::AnimatedImageButton;
 using ui::window::CheckedListBox;
+using ui::window::dip;
+using ui::window::dipF;
 using ui::window::DockLayout;
 using ui::window::ImageButton;
 using ui::window::ListBox;
 using ui::window::PictureBox;
+using ui::window::segoeUi;
+using ui::window::Slant;
 using ui::window::TableLayout;
 using ui::window::TextLabel;
 using ui::window::Track;
-using ui::window::dip;
-using ui::window::dipF;
-using ui::window::segoeUi;
-using ui::window::Slant;
 using ui::window::Weight;
 namespace colour = ui::window::colour;
 
@@ -70,9 +70,8 @@ void styleHeading(TextLabel* label) {
 void styleCommandButton(QPushButton* button) {
     button->setFont(segoeUi(14, Weight::Bold));
     button->setFlat(true);
-    button->setStyleSheet(ui::window::flatButtonStyle(button->objectName(), colour::Heading,
-                                                      colour::Heading, colour::HeadingHover,
-                                                      Qt::white));
+    button->setStyleSheet(ui::window::flatButtonStyle(
+        button->objectName(), colour::Heading, colour::Heading, colour::HeadingHover, Qt::white));
 }
 
 void styleGlyphButton(ImageButton* button, const char* glyph, const QString& name) {
@@ -94,8 +93,8 @@ QTabWidget* makeHeaderlessTabs(QWidget* parent, const char* name) {
 QIcon makeWindowIcon() {
     QIcon icon;
     for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
-        icon.addPixmap(ui::images::render(QString::fromLatin1(ui::images::kWindowIcon),
-                                          QSize(32, 32), ratio));
+        icon.addPixmap(
+            ui::images::render(QString::fromLatin1(ui::images::kWindowIcon), QSize(32, 32), ratio));
     }
     return icon;
 }
@@ -134,9 +133,8 @@ void Form1::InitializeComponent() {
 
     MenuTabLayoutPanel = makeControl<QWidget>(MainTableLayoutPanel, "MenuTabLayoutPanel");
     MenuTabLayoutPanel->setAccessibleName(QStringLiteral("Work area"));
-    auto* menuTable = new TableLayout(MenuTabLayoutPanel,
-                                      {Track::percent(37.95), Track::percent(62.05)},
-                                      {Track::percent(100)});
+    auto* menuTable = new TableLayout(
+        MenuTabLayoutPanel, {Track::percent(37.95), Track::percent(62.05)}, {Track::percent(100)});
     mainTable->addCell(MenuTabLayoutPanel, 0, 1);
 
     composeSelectionPage();
@@ -173,12 +171,12 @@ void Form1::InitializeComponent() {
 void Form1::composeCaptionRow() {
     CaptionTableLayoutPanel = makeControl<QWidget>(MainTableLayoutPanel, "CaptionTableLayoutPanel");
     CaptionTableLayoutPanel->setAccessibleName(QStringLiteral("Title row"));
-    auto* row = new TableLayout(
-        CaptionTableLayoutPanel,
-        {Track::absolute(dipF(45)), Track::percent(100), Track::absolute(dipF(67)),
-         Track::absolute(dipF(8)), Track::absolute(dipF(53)), Track::absolute(dipF(50)),
-         Track::absolute(dipF(50))},
-        {Track::percent(100)});
+    auto* row =
+        new TableLayout(CaptionTableLayoutPanel,
+                        {Track::absolute(dipF(45)), Track::percent(100), Track::absolute(dipF(67)),
+                         Track::absolute(dipF(8)), Track::absolute(dipF(53)),
+                         Track::absolute(dipF(50)), Track::absolute(dipF(50))},
+                        {Track::percent(100)});
 
     MfgIconPicBox = makeControl<PictureBox>(CaptionTableLayoutPanel, "MfgIconPicBox");
     paintBackground(MfgIconPicBox, colour::Caption);
@@ -194,9 +192,8 @@ void Form1::composeCaptionRow() {
     row->addCell(FDUProductNameLabel, 1, 0);
 
     LangButton = makeControl<ImageButton>(CaptionTableLayoutPanel, "LangButton");
-    LangButton->setStyleSheet(ui::window::flatButtonStyle(LangButton->objectName(),
-                                                          colour::Caption, colour::Caption,
-                                                          colour::LangHover));
+    LangButton->setStyleSheet(ui::window::flatButtonStyle(LangButton->objectName(), colour::Caption,
+                                                          colour::Caption, colour::LangHover));
     LangButton->setAccessibleName(QStringLiteral("Language"));
     LangButton->setToolTip(LangButton->accessibleName());
     showLanguageFlag();
@@ -303,7 +300,8 @@ void Form1::composeProgressPage() {
                                   {Track::percent(11.14), Track::percent(88.86)});
     page->addDocked(Progress_TabLayoutPanel, DockLayout::Edge::Top, dip(397));
 
-    PrinterSerialNumLabel = makeControl<TextLabel>(Progress_TabLayoutPanel, "PrinterSerialNumLabel");
+    PrinterSerialNumLabel =
+        makeControl<TextLabel>(Progress_TabLayoutPanel, "PrinterSerialNumLabel");
     styleHeading(PrinterSerialNumLabel);
     table->addCell(PrinterSerialNumLabel, 0, 0);
     FDUStatusLabel = makeControl<TextLabel>(Progress_TabLayoutPanel, "FDUStatusLabel");
@@ -328,10 +326,10 @@ void Form1::composeProgressPage() {
         makeControl<QWidget>(ProgressTabPage, "Progress_UpdateTabLayoutPanel");
     Progress_UpdateTabLayoutPanel->setAccessibleName(QStringLiteral("Processing step"));
     paintBackground(Progress_UpdateTabLayoutPanel, Qt::white);
-    auto* steps = new TableLayout(Progress_UpdateTabLayoutPanel,
-                                  {Track::percent(18.58), Track::percent(69.96),
-                                   Track::percent(11.34)},
-                                  {Track::percent(100)});
+    auto* steps =
+        new TableLayout(Progress_UpdateTabLayoutPanel,
+                        {Track::percent(18.58), Track::percent(69.96), Track::percent(11.34)},
+                        {Track::percent(100)});
     page->addDocked(Progress_UpdateTabLayoutPanel, DockLayout::Edge::Bottom, dip(55));
 
     Progress_UpdateStepsLabel =
@@ -345,9 +343,9 @@ void Form1::composeProgressPage() {
     for (const char* frame : ui::images::kPrinterStatusFrames) {
         frames.push_back(QString::fromLatin1(frame));
     }
-    PrinterStatusButton = makeControl<AnimatedImageButton>(
-        Progress_UpdateTabLayoutPanel, "PrinterStatusButton", std::move(frames),
-        ui::images::kPrinterStatusFrameMs);
+    PrinterStatusButton =
+        makeControl<AnimatedImageButton>(Progress_UpdateTabLayoutPanel, "PrinterStatusButton",
+                                         std::move(frames), ui::images::kPrinterStatusFrameMs);
     PrinterStatusButton->setStyleSheet(ui::window::flatButtonStyle(
         PrinterStatusButton->objectName(), colour::Orchid, colour::MediumTurquoise, Qt::white));
     PrinterStatusButton->setAccessibleName(QStringLiteral("Printer status"));

@@ -17,12 +17,15 @@ QString productTitle(const QString& buildSuffix) {
     return QString::fromUtf16(FDU_PRODUCT_NAME) + QStringLiteral(" FDU") + buildSuffix;
 }
 
-QString describe(const std::exception& error) { return QString::fromUtf8(error.what()); }
+QString describe(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
 
 }  // namespace
 
 QString Form1::LookupString(const char* key) const {
-    if (!gLangResourceManager) throw std::out_of_range("The string tables are not loaded.");
+    if (!gLangResourceManager)
+        throw std::out_of_range("The string tables are not loaded.");
     return (*gLangResourceManager)[gLanguageImageListIndex].GetString(key);
 }
 

@@ -19,7 +19,8 @@ void Form1::setVisible(bool visible) {
         // sequence opens appears before it, and a load that closes the window never shows it.
         loaded_ = true;
         Form1_Load();
-        if (closed_) return;
+        if (closed_)
+            return;
     }
     if (visible && !centred_) {
         centred_ = true;
@@ -38,7 +39,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::APP_AppCloseButton_Handler(const QString& param_Action) {
-    if (param_Action == QStringLiteral("Close")) close();
+    if (param_Action == QStringLiteral("Close"))
+        close();
 }
 
 void Form1::HideTabHeaders() {
@@ -50,8 +52,8 @@ void Form1::HideTabHeaders() {
 
 void Form1::App_LoadProductLogo() {
     const int index = ui::productLogoIndex(FDU_PRODUCT_NAME);
-    MfgIconPicBox->setImage(QString::fromLatin1(IconImageList.at(static_cast<std::size_t>(index))
-                                                    .resource));
+    MfgIconPicBox->setImage(
+        QString::fromLatin1(IconImageList.at(static_cast<std::size_t>(index)).resource));
 }
 
 // --- moving the window by its title line -------------------------------------------------------
@@ -83,7 +85,9 @@ void Form1::FDUProductNameLabel_MouseMove(QMouseEvent* event) {
     App_FormMouseMove_Handler(event->position().toPoint());
 }
 
-void Form1::FDUProductNameLabel_MouseUp(QMouseEvent*) { App_FormMouseUp_Handler(); }
+void Form1::FDUProductNameLabel_MouseUp(QMouseEvent*) {
+    App_FormMouseUp_Handler();
+}
 
 void Form1::App_FormMouseDown_Handler(QPoint param_MouseLocation) {
     gFormMoveActivated = true;
@@ -95,13 +99,16 @@ void Form1::App_FormMouseMove_Handler(QPoint param_MouseLocation) {
     // The label moves with the window, so each position is taken against the label where it is
     // now: every move event carries only the travel since the last one.
     const QPoint travel = param_MouseLocation - gMouseStartLocation;
-    if (!gFormMoveActivated) return;
+    if (!gFormMoveActivated)
+        return;
     gFormLocation += travel;
     move(gFormLocation);
     QCoreApplication::processEvents();
 }
 
-void Form1::App_FormMouseUp_Handler() { gFormMoveActivated = false; }
+void Form1::App_FormMouseUp_Handler() {
+    gFormMoveActivated = false;
+}
 
 // --- device changes ----------------------------------------------------------------------------
 
@@ -116,11 +123,25 @@ void Form1::WndProc(std::uint32_t message, std::uintptr_t param) {
 
 // --- event handlers: each forwards to its operation ---------------------------------------------
 
-void Form1::Form1_Load() { App_Form1Load_Handler(); }
-void Form1::LangButton_Click() { App_LangButton_Handler(); }
-void Form1::ReleaseNotesButton_Click() { ReleaseNotesButton_Handler(); }
-void Form1::MinimizeButton_Click() { setWindowState(windowState() | Qt::WindowMinimized); }
-void Form1::CloseButton_Click() { close(); }
-void Form1::StartButton_Click() { App_StartButton_Handler(); }
-void Form1::AppCloseButton_Click() { APP_AppCloseButton_Handler(QStringLiteral("Close")); }
+void Form1::Form1_Load() {
+    App_Form1Load_Handler();
+}
+void Form1::LangButton_Click() {
+    App_LangButton_Handler();
+}
+void Form1::ReleaseNotesButton_Click() {
+    ReleaseNotesButton_Handler();
+}
+void Form1::MinimizeButton_Click() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+void Form1::CloseButton_Click() {
+    close();
+}
+void Form1::StartButton_Click() {
+    App_StartButton_Handler();
+}
+void Form1::AppCloseButton_Click() {
+    APP_AppCloseButton_Handler(QStringLiteral("Close"));
+}
 void Form1::PrinterStatusButton_Click() {}

@@ -75,25 +75,32 @@ QLayoutItem* TableLayout::itemAt(int index) const {
 }
 
 QLayoutItem* TableLayout::takeAt(int index) {
-    if (index < 0 || index >= count()) return nullptr;
+    if (index < 0 || index >= count())
+        return nullptr;
     auto it = cells_.begin() + index;
     QLayoutItem* item = it->item.release();
     cells_.erase(it);
     return item;
 }
 
-int TableLayout::count() const { return static_cast<int>(cells_.size()); }
+int TableLayout::count() const {
+    return static_cast<int>(cells_.size());
+}
 
-QSize TableLayout::sizeHint() const { return minimumSize(); }
+QSize TableLayout::sizeHint() const {
+    return minimumSize();
+}
 
 QSize TableLayout::minimumSize() const {
     double width = 0;
     double height = 0;
     for (const Track& track : columns_) {
-        if (track.kind == Track::Kind::Absolute) width += track.value;
+        if (track.kind == Track::Kind::Absolute)
+            width += track.value;
     }
     for (const Track& track : rows_) {
-        if (track.kind == Track::Kind::Absolute) height += track.value;
+        if (track.kind == Track::Kind::Absolute)
+            height += track.value;
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
@@ -105,7 +112,8 @@ void TableLayout::setGeometry(const QRect& rect) {
     const std::vector<int> heights = trackSizes(rows_, area.height());
     auto offset = [](const std::vector<int>& sizes, int index) {
         int at = 0;
-        for (int i = 0; i < index && i < static_cast<int>(sizes.size()); ++i) at += sizes[i];
+        for (int i = 0; i < index && i < static_cast<int>(sizes.size()); ++i)
+            at += sizes[i];
         return at;
     };
     for (Cell& cell : cells_) {
@@ -151,20 +159,26 @@ QLayoutItem* DockLayout::itemAt(int index) const {
 }
 
 QLayoutItem* DockLayout::takeAt(int index) {
-    if (index < 0 || index >= count()) return nullptr;
+    if (index < 0 || index >= count())
+        return nullptr;
     auto it = docked_.begin() + index;
     QLayoutItem* item = it->item.release();
     docked_.erase(it);
     return item;
 }
 
-int DockLayout::count() const { return static_cast<int>(docked_.size()); }
+int DockLayout::count() const {
+    return static_cast<int>(docked_.size());
+}
 
-QSize DockLayout::sizeHint() const { return minimumSize(); }
+QSize DockLayout::sizeHint() const {
+    return minimumSize();
+}
 
 QSize DockLayout::minimumSize() const {
     int height = 0;
-    for (const Docked& d : docked_) height += d.height;
+    for (const Docked& d : docked_)
+        height += d.height;
     return {0, height};
 }
 

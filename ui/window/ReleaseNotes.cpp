@@ -20,7 +20,8 @@ namespace {
 QByteArray ascii(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar c : text) bytes.append(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?');
+    for (const QChar c : text)
+        bytes.append(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?');
     return bytes;
 }
 
@@ -36,9 +37,11 @@ PackageBuild embeddedPackageBuild() {
     const std::u16string_view name = FDU_FIRMWARE_FILE_NAME;
     PackageBuild found;
     const std::size_t at = name.find(kPrefix);
-    if (at == std::u16string_view::npos) return found;
+    if (at == std::u16string_view::npos)
+        return found;
     const std::u16string_view rest = name.substr(at + kPrefix.size());
-    if (rest.size() < 4 || rest[3] != u'.') return found;
+    if (rest.size() < 4 || rest[3] != u'.')
+        return found;
     found.revision = QString::fromUtf16(rest.substr(0, 3).data(), 3);
     const std::u16string_view build = rest.substr(4, rest.substr(4).find(u'_'));
     if (!build.empty()) {
@@ -108,17 +111,20 @@ QByteArray releaseNotesText() {
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
     auto fail = [&](const QString& reason) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
         return false;
     };
     const QFileInfo target(path);
-    if (target.isDir() && !target.isSymLink()) return fail(QStringLiteral("It is a directory."));
+    if (target.isDir() && !target.isSymLink())
+        return fail(QStringLiteral("It is a directory."));
 
     // QTemporaryFile creates the file exclusively (O_EXCL) under a fresh random name, so nothing
     // planted beforehand is ever opened.
-    QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() +
-                                                           QStringLiteral(".XXXXXX.tmp")));
-    if (!temporary.open()) return fail(temporary.errorString());
+    QTemporaryFile temporary(
+        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
+    if (!temporary.open())
+        return fail(temporary.errorString());
     if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
         return fail(temporary.errorString());
     }
@@ -134,7 +140,8 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
     std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
                             std::filesystem::path(target.absoluteFilePath().toStdU16String()),
                             failure);
-    if (failure) return fail(QString::fromStdString(failure.message()));
+    if (failure)
+        return fail(QString::fromStdString(failure.message()));
     temporary.setAutoRemove(false);  // it is the file now
     return true;
 }

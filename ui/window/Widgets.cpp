@@ -86,14 +86,16 @@ QStringList TextLabel::visibleLines() const {
     const std::size_t shown = cut ? static_cast<std::size_t>(fitting) : spans.size();
     for (std::size_t i = 0; i < shown; ++i) {
         QString line = text.mid(spans[i].first, spans[i].second);
-        if (cut && i + 1 == shown) line = flattened(text.mid(spans[i].first));  // all that is left
+        if (cut && i + 1 == shown)
+            line = flattened(text.mid(spans[i].first));  // all that is left
         while (!line.isEmpty() && (line.back() == QChar::LineSeparator || line.back() == ' ')) {
             line.chop(1);
         }
         if (autoEllipsis_) {
             const QString whole = line;
             line = metrics.elidedText(line, Qt::ElideRight, width);
-            if (cut && i + 1 == shown && line == whole) line += QStringLiteral("...");
+            if (cut && i + 1 == shown && line == whole)
+                line += QStringLiteral("...");
         }
         lines << line;
     }
@@ -139,14 +141,18 @@ void ImageButton::setImage(const QString& resource) {
     update();
 }
 
-QRectF ImageButton::imageRect() const { return QRectF(rect()); }
+QRectF ImageButton::imageRect() const {
+    return QRectF(rect());
+}
 
 void ImageButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);  // background by state, from the style sheet
-    if (image_.isEmpty()) return;
+    if (image_.isEmpty())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.45);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     images::drawZoomed(painter, image_, imageRect());
 }
 
@@ -172,7 +178,8 @@ QRectF AnimatedImageButton::imageRect() const {
 
 void AnimatedImageButton::showEvent(QShowEvent* event) {
     ImageButton::showEvent(event);
-    if (frames_.size() > 1) timer_.start();
+    if (frames_.size() > 1)
+        timer_.start();
 }
 
 void AnimatedImageButton::hideEvent(QHideEvent* event) {
@@ -187,7 +194,9 @@ void AnimatedImageButton::nextFrame() {
 
 // --- PictureBox ---------------------------------------------------------------------------------
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
 
 void PictureBox::setImage(const QString& resource) {
     image_ = resource;
@@ -195,7 +204,8 @@ void PictureBox::setImage(const QString& resource) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (image_.isEmpty()) return;
+    if (image_.isEmpty())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     images::drawZoomed(painter, image_, QRectF(rect()));
@@ -261,7 +271,8 @@ void CheckedListBox::setEntryChecked(int index, bool checked) {
 std::vector<int> CheckedListBox::checkedIndices() const {
     std::vector<int> indices;
     for (int i = 0; i < count(); ++i) {
-        if (isEntryChecked(i)) indices.push_back(i);
+        if (isEntryChecked(i))
+            indices.push_back(i);
     }
     return indices;
 }
@@ -276,7 +287,8 @@ void CheckedListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void CheckedListBox::toggle(QListWidgetItem* item) {
-    if (item == nullptr || !isEnabled()) return;
+    if (item == nullptr || !isEnabled())
+        return;
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
