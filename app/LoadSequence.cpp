@@ -33,9 +33,15 @@ QString buildSuffix(const QString& build) {
 void Form1::App_Form1Load_Handler() {
     // Device changes are watched from the start, so that a printer plugged in while the window
     // loads is not missed; the notices are handled whenever events are pumped.
-    if (!gDeviceNotices) {
-        gDeviceNotices = std::make_unique<app::DeviceNoticeSource>(
-            [this] { WndProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED); });
+    try {
+        if (!gDeviceNotices) {
+            gDeviceNotices = std::make_unique<app::DeviceNoticeSource>(
+                [this] { WndProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED); });
+        }
+    } catch (const std::exception& e) {
+        // Without notices the list is still filled once below; the operator is told why it
+        // will not follow the devices.
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     }
 
     // 1.
