@@ -72,9 +72,9 @@ TEST(DemoCommands, Refused) {
         "fault 1 sideways",
         "fault x busy",
         "plug a b c",
-        "plug PKR;MDL:X",       // would forge fields of the device id
+        "plug PKR;MDL:X",  // would forge fields of the device id
         "plug PKR SN:1",
-        "plug /LX100",          // empty manufacturer
+        "plug /LX100",  // empty manufacturer
         "plug " + tooLong,
         "plug PKR " + tooLong,
         "sleep",

@@ -89,8 +89,7 @@ void expectCleanEnd(const Announced& a, DemoSession& demo) {
 }
 
 TEST(Demo, ChildSeesTheFleetAndFollowsPlugUnplugReplug) {
-    DemoSession demo({ZZ_DEMO_EXE, "--no-package", "--", ZZ_DEMO_PROBE},
-                     DemoSession::Input::Pipe);
+    DemoSession demo({ZZ_DEMO_EXE, "--no-package", "--", ZZ_DEMO_PROBE}, DemoSession::Input::Pipe);
     ASSERT_TRUE(demo.started());
     const Announced a = announcement(demo);
 
@@ -117,9 +116,8 @@ TEST(Demo, ChildSeesTheFleetAndFollowsPlugUnplugReplug) {
 
     // Back under its old node (the lowest free minor), at a new USB address.
     demo.send("replug 1");
-    listing = demo.waitFor([](const std::string& line) {
-        return isListing(line) && supportedIn(line).size() == 2;
-    });
+    listing = demo.waitFor(
+        [](const std::string& line) { return isListing(line) && supportedIn(line).size() == 2; });
     ASSERT_NE(listing, std::nullopt) << demo.transcript();
     now = supportedIn(*listing);
     EXPECT_EQ(now[0].serial, "PK66A10001");
@@ -127,9 +125,8 @@ TEST(Demo, ChildSeesTheFleetAndFollowsPlugUnplugReplug) {
     EXPECT_NE(now[0].address, two[0].address);
 
     demo.send("plug");
-    listing = demo.waitFor([](const std::string& line) {
-        return isListing(line) && supportedIn(line).size() == 3;
-    });
+    listing = demo.waitFor(
+        [](const std::string& line) { return isListing(line) && supportedIn(line).size() == 3; });
     ASSERT_NE(listing, std::nullopt) << demo.transcript();
     EXPECT_EQ(supportedIn(*listing)[2].serial, "PK66A10003");
 
@@ -182,8 +179,7 @@ TEST(Demo, ScriptWithoutStandardInputEndsWithTheProgram) {
 // The real utility, offscreen, started by the demo: its load sequence lists the fleet (each of
 // the three printers answers the utility's id request), and quit closes it.
 TEST(Demo, UtilityListsTheFleet) {
-    DemoSession demo({ZZ_DEMO_EXE}, DemoSession::Input::Pipe,
-                     {{"QT_QPA_PLATFORM", "offscreen"}});
+    DemoSession demo({ZZ_DEMO_EXE}, DemoSession::Input::Pipe, {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(demo.started());
     const Announced a = announcement(demo);
     for (const std::string serial : {"PK66A10001", "PK66A10002", "PK44A20001"}) {

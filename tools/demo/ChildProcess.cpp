@@ -34,10 +34,10 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // The demo catches these signals; the child starts with the default actions.
+    // The demo catches or ignores these signals; the child starts with the default actions.
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGTTIN}) {
         sigaddset(&defaults, s);
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -48,8 +48,9 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
 
     pid_t pid = -1;
     const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
-                              : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+    const int rc = searchPath
+                       ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                       : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -114,8 +115,7 @@ std::string describeWaitStatus(int status) {
     if (WIFSIGNALED(status)) {
         const int s = WTERMSIG(status);
         const char* name = strsignal(s);
-        return "ended by signal " + std::to_string(s) + " (" + (name != nullptr ? name : "?") +
-               ")";
+        return "ended by signal " + std::to_string(s) + " (" + (name != nullptr ? name : "?") + ")";
     }
     return "ended (status " + std::to_string(status) + ")";
 }

@@ -50,9 +50,8 @@ std::optional<T> number(std::string_view text) {
 // Model and serial go into the printer's IEEE 1284 id, where ";" and ":" delimit the fields.
 bool validName(std::string_view text) {
     return !text.empty() && text.size() <= kMaxNameChars &&
-           std::all_of(text.begin(), text.end(), [](char c) {
-               return c > ' ' && c < 0x7F && c != ';' && c != ':';
-           });
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return c > ' ' && c < 0x7F && c != ';' && c != ':'; });
 }
 
 Command invalid(std::string error) {
@@ -117,10 +116,10 @@ Command parseCommand(std::string_view line) {
         if (w.size() > 1) {
             const std::string_view model = w[1];
             const auto slash = model.find('/');
-            const bool ok = slash == std::string_view::npos
-                                ? validName(model)
-                                : validName(model.substr(0, slash)) &&
-                                      validName(model.substr(slash + 1));
+            const bool ok =
+                slash == std::string_view::npos
+                    ? validName(model)
+                    : validName(model.substr(0, slash)) && validName(model.substr(slash + 1));
             if (!ok) {
                 return invalid("not a model name: " + std::string(model) +
                                " (up to 32 printable characters, no ';' or ':')");

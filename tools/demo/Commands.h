@@ -23,14 +23,14 @@ std::string_view faultName(FaultChoice fault);
 
 struct Command {
     enum class Kind {
-        Empty,    // blank line or comment
+        Empty,  // blank line or comment
         Help,
         List,
-        Plug,     // model (may be empty: this build's product, "other": another model), serial
-        Unplug,   // printer
-        Replug,   // printer
-        Fault,    // printer, fault
-        Sleep,    // ms: the commands after it wait (scripts)
+        Plug,    // model (may be empty: this build's product, "other": another model), serial
+        Unplug,  // printer
+        Replug,  // printer
+        Fault,   // printer, fault
+        Sleep,   // ms: the commands after it wait (scripts)
         Quit,
         Invalid,  // error says why
     };

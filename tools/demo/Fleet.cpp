@@ -316,8 +316,9 @@ void Fleet::narrate(Member& m, const LogEntry& e, std::vector<Event>& out) {
             break;
         case LogEntry::Kind::Arrived:
             m.announced = false;
-            say("plugged in " + std::string(e.text == "flash" ? "in flash mode" : "in normal mode") +
-                " as " + where(m));
+            say("plugged in " +
+                std::string(e.text == "flash" ? "in flash mode" : "in normal mode") + " as " +
+                where(m));
             break;
         case LogEntry::Kind::PackageStarted:
             m.packageBytes = 0;
@@ -328,8 +329,9 @@ void Fleet::narrate(Member& m, const LogEntry& e, std::vector<Event>& out) {
             m.packageBytes += e.count;
             // One line per quarter, not per write: a package is a thousand writes.
             const unsigned quarter =
-                size > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(m.packageBytes * 4 / size, 4))
-                         : 0;
+                size > 0
+                    ? static_cast<unsigned>(std::min<std::uint64_t>(m.packageBytes * 4 / size, 4))
+                    : 0;
             if (quarter > m.packageQuarter && quarter < 4) {
                 m.packageQuarter = quarter;
                 say("package: " + grouped(m.packageBytes) + " of " + grouped(size) + " bytes (" +
@@ -343,8 +345,8 @@ void Fleet::narrate(Member& m, const LogEntry& e, std::vector<Event>& out) {
                 verdict = *e.matched ? "matches the embedded package"
                                      : "DOES NOT MATCH the embedded package";
             }
-            say("package complete: " + grouped(e.count) + " bytes, SHA-256 " + e.text.substr(0, 16) +
-                "... " + verdict);
+            say("package complete: " + grouped(e.count) + " bytes, SHA-256 " +
+                e.text.substr(0, 16) + "... " + verdict);
             break;
         }
         case LogEntry::Kind::PackageIncomplete:

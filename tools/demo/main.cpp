@@ -103,8 +103,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const char* v = nullptr;
         if (a == "--no-package") {
             o.noPackage = true;
-        } else if ((a == "--script" || a == "--package" || a == "--printers" ||
-                    a == "--others") &&
+        } else if ((a == "--script" || a == "--package" || a == "--printers" || a == "--others") &&
                    (v = value()) == nullptr) {
             std::fprintf(stderr, "zz-demo: %s needs a value\n", argv[i]);
             return std::nullopt;
@@ -266,14 +265,14 @@ public:
             narrate();
             if (gStopSignal != 0) {
                 console_.line("Interrupted: closing the utility.");
-                child.stop(kChildGrace);
+                const int status = child.stop(kChildGrace);
                 narrate();
-                return 0;
+                console_.line("The program has ended (" + demo::describeWaitStatus(status) + ").");
+                return 128 + gStopSignal;
             }
             if (const auto status = child.poll()) {
                 narrate();
-                console_.line("The program has ended (" + demo::describeWaitStatus(*status) +
-                              ").");
+                console_.line("The program has ended (" + demo::describeWaitStatus(*status) + ").");
                 if (WIFEXITED(*status)) {
                     return WEXITSTATUS(*status);
                 }
@@ -353,7 +352,8 @@ private:
                 for (std::string_view text = demo::helpText(); !text.empty();) {
                     const auto end = text.find('\n');
                     console_.line(text.substr(0, end));
-                    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+                    text =
+                        end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
                 }
                 break;
             case Kind::List:
@@ -462,6 +462,9 @@ int main(int argc, char** argv) {
         sigaction(s, &action, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Started in the background of a shell, a read from the terminal would stop the demo (and with
+    // it the fleet the utility talks to); ignored, the read fails and the commands end instead.
+    std::signal(SIGTTIN, SIG_IGN);
 
     Console console;
     int result = 0;
@@ -485,12 +488,14 @@ int main(int argc, char** argv) {
             console.line(line);
         }
         std::string error;
-        std::optional<demo::ChildProcess> child = demo::ChildProcess::start(options->program, &error);
+        std::optional<demo::ChildProcess> child =
+            demo::ChildProcess::start(options->program, &error);
         if (!child) {
             console.line("zz-demo: " + error);
             result = 1;
         } else {
-            console.line("Started " + options->program[0] + " (pid " + std::to_string(child->pid()) +
+            console.line("Started " + options->program[0] + " (pid " +
+                         std::to_string(child->pid()) +
                          ") against the fleet. Type help for the commands; the demo ends with "
                          "the utility.");
             Demo demo(fleet, console);
