@@ -118,6 +118,10 @@ Running start(const Spawn& spawn) {
         posix_spawn_file_actions_addopen(&actions, 1, spawn.stdoutPath->c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
+    if (spawn.closeStdio) {
+        posix_spawn_file_actions_addclose(&actions, 0);
+        posix_spawn_file_actions_addclose(&actions, 1);
+    }
     if (spawn.stderrToNull) {
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }

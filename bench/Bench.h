@@ -37,6 +37,9 @@ struct Spawn {
     std::optional<std::string> stdoutPath;   // opened O_WRONLY by the child before exec
     bool stdoutToPipe = false;               // capture standard output (see Finished::output)
     bool stderrToNull = false;
+    // Starts the child with standard input and output closed, so that the first files it opens
+    // become descriptors 0 and 1 as they are (see TransferBench.cpp).
+    bool closeStdio = false;
     std::vector<std::string> unsetEnv;       // removed from the child's environment
     std::vector<std::string> setEnv;         // "NAME=value", added or replaced
 };

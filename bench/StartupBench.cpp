@@ -13,7 +13,7 @@ namespace bench {
 
 namespace {
 
-constexpr int kRuns = 7;  // measured runs per program, after one warm-up round
+constexpr int kRuns = 11;  // measured runs per program, after one warm-up round
 
 struct Program {
     std::string series;

@@ -30,7 +30,11 @@
 namespace bench {
 namespace {
 
-constexpr int kRuns = 5;  // measured runs per sender and sink, after one warm-up round
+// Measured runs per sender, after one warm-up round. A FIFO takes the package in a few tens of
+// milliseconds, where the machine's noise is large: many runs. The printer takes about a second.
+constexpr int kFifoRuns = 15;
+constexpr int kUsblpRuns = 5;
+constexpr int kMemoryRuns = 5;
 
 struct Sender {
     std::string name;
@@ -105,20 +109,25 @@ std::vector<Sender> senders(const std::string& package) {
                  s.argv = {"cat", package};
                  s.stdoutPath = sink;
              } else {
-                 // A umockdev node works only through a descriptor that the writing process
-                 // opened itself under the preload; a descriptor inherited across exec is a bare
-                 // socket to the testbed. cat cannot open its output by name, so its stand-in is
-                 // cat's own I/O pattern: a read/write loop of 128 KiB (coreutils' buffer size).
-                 s.argv = {"dd", "if=" + package, "of=" + sink, "bs=128K", "conv=notrunc",
+                 // A umockdev node works only through the descriptor that the writing process
+                 // opened itself under the preload: one inherited across exec (a shell's
+                 // redirection) or moved by dup2 is no longer emulated. cat cannot open its
+                 // output by name, so its stand-in is cat's own I/O pattern, a read/write loop of
+                 // 128 KiB (coreutils' buffer size), run by dd.
+                 s.argv = {"dd", "if=" + package, "of=" + sink, "bs=128K", "conv=nocreat,notrunc",
                            "status=none"};
+                 s.closeStdio = true;
              }
              return s;
          }},
         {"dd",
-         [package](const std::string& sink, bool) {
+         [package](const std::string& sink, bool plain) {
              Spawn s;
-             s.argv = {"dd", "if=" + package, "of=" + sink, "bs=1M", "conv=notrunc",
+             s.argv = {"dd", "if=" + package, "of=" + sink, "bs=1M", "conv=nocreat,notrunc",
                        "status=none"};
+             // dd opens its output and moves it to descriptor 1 with dup2, unless 1 is free:
+             // then the open itself returns 1, and umockdev's preload keeps emulating it.
+             s.closeStdio = !plain;
              return s;
          }},
     };
@@ -146,7 +155,7 @@ int fifoThroughput(const std::string& package, std::uint64_t size) {
     }
     const std::vector<Sender> all = senders(package);
     int failures = 0;
-    for (int round = 0; round <= kRuns; ++round) {
+    for (int round = 0; round <= kFifoRuns; ++round) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Sender& sender = all[(k + static_cast<std::size_t>(round)) % all.size()];
             Drain drain(fifo);
@@ -205,7 +214,7 @@ int usblpThroughput(const std::string& package, std::uint64_t size) {
 
     const std::vector<Sender> all = senders(package);
     int failures = 0;
-    for (int round = 0; round <= kRuns; ++round) {
+    for (int round = 0; round <= kUsblpRuns; ++round) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Sender& sender = all[(k + static_cast<std::size_t>(round)) % all.size()];
             const auto where = bed.appearance(printer);
@@ -270,7 +279,7 @@ int memoryMetric(char**) {
     const std::string send = besideSelf("zz-bench-send");
     const std::uint64_t size = fileSize(ZZ_BENCH_PACKAGE_FILE);
     int failures = 0;
-    for (int round = 0; round < kRuns; ++round) {
+    for (int round = 0; round < kMemoryRuns; ++round) {
         for (const bool copy : {false, true}) {
             Spawn s;
             s.argv = {send, "--plain", "--memory", fifo};
