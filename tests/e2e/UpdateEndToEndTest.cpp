@@ -48,19 +48,22 @@ double ThreadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Anonymous memory of the process (where a private copy of the package would live), in KiB.
-long AnonymousKiB() {
-    std::ifstream in("/proc/self/smaps_rollup");
+// A field of /proc/self/status in KiB (VmRSS, VmHWM).
+long StatusKiB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
     std::string key;
-    long value = 0;
-    long total = 0;
-    std::string unit;
-    while (in >> key >> value >> unit) {
-        if (key == "Anonymous:") {
-            total += value;
+    while (in >> key) {
+        long value = 0;
+        if (key == field + ":" && (in >> value)) {
+            return value;
         }
     }
-    return total;
+    return -1;
+}
+
+// Restarts the peak resident size (VmHWM) at the present one.
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class UpdateEndToEnd : public ::testing::Test {
@@ -171,10 +174,13 @@ TEST_F(UpdateEndToEnd, TwoPrintersAreUpdated) {
     form->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
     form->SupportedPrinterCheckedListBox->setEntryChecked(1, true);
 
-    const long private0 = AnonymousKiB();
+    // The package pages are resident already (the fixture read them): a private copy of the
+    // package during a transfer would lift the peak by the package's size.
+    ResetPeakResident();
+    const long resident0 = StatusKiB("VmRSS");
     Start();
-    std::printf("[ measure  ] anonymous memory added by the run: %ld KiB (package %zu KiB)\n",
-                AnonymousKiB() - private0, packageSize_ / 1024);
+    std::printf("[ measure  ] peak resident growth during the run: %ld KiB (package %zu KiB)\n",
+                StatusKiB("VmHWM") - resident0, packageSize_ / 1024);
 
     EXPECT_EQ(history[0].value(history[0].size() - 1), kCompleted);
     EXPECT_EQ(history[1].value(history[1].size() - 1), kCompleted);
