@@ -7,15 +7,20 @@
 namespace app {
 
 DeviceNoticeSource::DeviceNoticeSource(std::function<void()> onChange, QObject* parent)
-    : QObject(parent), onChange_(std::move(onChange)), watcher_(platform::current().watchDevices()) {
+    : QObject(parent),
+      onChange_(std::move(onChange)),
+      watcher_(platform::current().watchDevices()) {
     if (watcher_ && watcher_->fd() >= 0) {
         notifier_ = std::make_unique<QSocketNotifier>(watcher_->fd(), QSocketNotifier::Read);
-        connect(notifier_.get(), &QSocketNotifier::activated, this, &DeviceNoticeSource::onReadable);
+        connect(notifier_.get(), &QSocketNotifier::activated, this,
+                &DeviceNoticeSource::onReadable);
     }
 }
 
 // The notifier goes first: it must not outlive the descriptor the watcher owns.
-DeviceNoticeSource::~DeviceNoticeSource() { notifier_.reset(); }
+DeviceNoticeSource::~DeviceNoticeSource() {
+    notifier_.reset();
+}
 
 void DeviceNoticeSource::onReadable() {
     // drain() consumes everything pending, so the notifier does not fire again for old news; a
@@ -26,4 +31,3 @@ void DeviceNoticeSource::onReadable() {
 }
 
 }  // namespace app
-

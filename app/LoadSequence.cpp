@@ -103,4 +103,6 @@ std::int32_t Form1::App_IsCorrectFlashFile(QString& param_FWBuildStr) {
     return 0;
 }
 
-void Form1::App_PumpEvents() { QCoreApplication::processEvents(); }
+void Form1::App_PumpEvents() {
+    QCoreApplication::processEvents();
+}

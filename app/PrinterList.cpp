@@ -34,17 +34,16 @@ void Form1::App_EnumerateSupportedPrintersInIdleMode() {
         if (Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo) != 0) {
             App_ClearPrinterInfo(QStringLiteral("IDLE"));
             USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
-            const std::int32_t n =
-                Lib_GetSupportedPrinterDeviceInfo(FDU_PRODUCT_NAME, &idle, &gUSBPrinterClassDeviceInfo);
+            const std::int32_t n = Lib_GetSupportedPrinterDeviceInfo(FDU_PRODUCT_NAME, &idle,
+                                                                     &gUSBPrinterClassDeviceInfo);
             if (n > 0) {
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(false);
                 SupportedPrinterCheckedListBox->clear();
                 for (std::int32_t i = 0; i < n && i < MAX_PRINTER_DEVICES; ++i) {
                     // Plain text: the list never interprets what a device calls itself.
-                    SupportedPrinterCheckedListBox->addEntry(fromTable(idle.ProductName[i]) +
-                                                             QStringLiteral("[SN#:") +
-                                                             fromTable(idle.SerialNumber[i]) +
-                                                             QStringLiteral("]"));
+                    SupportedPrinterCheckedListBox->addEntry(
+                        fromTable(idle.ProductName[i]) + QStringLiteral("[SN#:") +
+                        fromTable(idle.SerialNumber[i]) + QStringLiteral("]"));
                 }
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
             }

@@ -10,11 +10,11 @@
 
 namespace app {
 
-inline constexpr std::uint32_t kPollIntervalMs = 10000;      // both waits test the device this often
+inline constexpr std::uint32_t kPollIntervalMs = 10000;  // both waits test the device this often
 inline constexpr std::uint32_t kFlashModeLimitSeconds = 15;  // the switch gives up after this
 inline constexpr std::uint32_t kUpdateDoneLimitSeconds = 180;
-inline constexpr std::uint32_t kFlashModeSettleMs = 3000;    // after the switch, before listing
-inline constexpr std::uint32_t kAfterSendPauseMs = 500;      // after each row of the send step
+inline constexpr std::uint32_t kFlashModeSettleMs = 3000;  // after the switch, before listing
+inline constexpr std::uint32_t kAfterSendPauseMs = 500;    // after each row of the send step
 
 // Whole seconds from `start` to `now` on the 32-bit millisecond tick. Unsigned arithmetic modulo
 // 2^32 gives the true time also when the counter wrapped in between.
@@ -24,8 +24,8 @@ constexpr std::uint32_t ElapsedWholeSeconds(std::uint32_t start, std::uint32_t n
 
 // The outcome of the flash-mode switch of the current device, as its worker sees it.
 struct FlashModeSwitchResult {
-    bool commandSent = false;   // "udw.srec_download;" was written
-    bool leftTheBus = false;    // the device no longer opened when the wait ended
+    bool commandSent = false;  // "udw.srec_download;" was written
+    bool leftTheBus = false;   // the device no longer opened when the wait ended
 };
 
 // Worker body of the flash-mode switch: sends the command sequence to the current device and,

@@ -100,8 +100,8 @@ protected:
     void Load() {
         form = std::make_unique<Form1>();
         form->setMessageRunner([this](const ui::UI_MessageInfo& info, QWidget*) {
-            shown.push_back({info.MsgType, info.MessageStr, info.TotalPrinters,
-                             info.UpdatedPrinters});
+            shown.push_back(
+                {info.MsgType, info.MessageStr, info.TotalPrinters, info.UpdatedPrinters});
         });
         form->show();
         QObject::connect(form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted,
@@ -145,9 +145,9 @@ protected:
         const double cpu0 = ThreadCpuMs();
         form->App_StartButton_Handler();
         const double cpu = ThreadCpuMs() - cpu0;
-        const double wall = std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - wall0)
-                                .count();
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0)
+                .count();
         std::printf("[ measure  ] update run: %.0f ms wall, UI thread CPU %.0f ms\n", wall, cpu);
         RecordProperty("run_wall_ms", static_cast<int>(wall));
         RecordProperty("run_ui_cpu_ms", static_cast<int>(cpu));
@@ -195,9 +195,8 @@ TEST_F(UpdateEndToEnd, TwoPrintersAreUpdated) {
 }
 
 TEST_F(UpdateEndToEnd, UnplugDuringTheTransferFailsThatRowOnly) {
-    const auto a = Add("E2E-A", [](vprinter::Config& c) {
-        c.faults.unplugAfterBytes = 1536 * 1024;
-    });
+    const auto a =
+        Add("E2E-A", [](vprinter::Config& c) { c.faults.unplugAfterBytes = 1536 * 1024; });
     const auto b = Add("E2E-B");
     Load();
     ASSERT_TRUE(WaitForEntries(2));
@@ -214,7 +213,8 @@ TEST_F(UpdateEndToEnd, UnplugDuringTheTransferFailsThatRowOnly) {
     EXPECT_TRUE(history[0].contains(QStringLiteral("Error: Flashing timeout!")));
     EXPECT_EQ(history[1].value(history[1].size() - 1), kCompleted);
     EXPECT_TRUE(ReceivedEverything(b));
-    EXPECT_FALSE(bed.withPrinter(a, [](vprinter::VirtualPrinter& p) { return p.packageComplete(); }));
+    EXPECT_FALSE(
+        bed.withPrinter(a, [](vprinter::VirtualPrinter& p) { return p.packageComplete(); }));
     EXPECT_EQ(shown[1].type, ui::MSG_TYPE_RESULT);
     EXPECT_EQ(shown[1].total, 2);
     EXPECT_EQ(shown[1].updated, 1);
@@ -230,10 +230,10 @@ TEST_F(UpdateEndToEnd, SwitchThatNeverHappensFailsAfterTheSecondCheck) {
 
     Start();
 
-    EXPECT_EQ(history[0], (QStringList{"Idle mode", "Setting to flash mode ...",
-                                       "ERROR: Failed to set flash mode",
-                                       "Error: Printer not connected!",
-                                       "Error: Printer not found!"}));
+    EXPECT_EQ(
+        history[0],
+        (QStringList{"Idle mode", "Setting to flash mode ...", "ERROR: Failed to set flash mode",
+                     "Error: Printer not connected!", "Error: Printer not found!"}));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().updated, 0);
 }

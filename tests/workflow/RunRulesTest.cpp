@@ -34,11 +34,11 @@ protected:
 
 struct SwitchCase {
     const char* name;
-    std::uint32_t startTick;      // where the 32-bit counter stands when the command goes out
-    std::uint32_t leaveDelayMs;   // after "udw.srec_download;"
+    std::uint32_t startTick;     // where the 32-bit counter stands when the command goes out
+    std::uint32_t leaveDelayMs;  // after "udw.srec_download;"
     bool neverLeaves;
     bool expectLeft;
-    std::uint64_t minMs, maxMs;   // fake time the worker spent in all
+    std::uint64_t minMs, maxMs;  // fake time the worker spent in all
 };
 
 // The command itself takes a little over a second (two frames, the reply read), so the check
@@ -138,9 +138,7 @@ struct MarkCase {
 };
 
 const MarkCase kMarkCases[] = {
-    {"MatchesWhateverThePosition",
-     {{u"A", 0}, {u"B", 0}, {u"C", 1}},
-     {{u"C", 1}, {u"A", 0}}},
+    {"MatchesWhateverThePosition", {{u"A", 0}, {u"B", 0}, {u"C", 1}}, {{u"C", 1}, {u"A", 0}}},
     {"UncheckedPrinterIsNotMarked", {{u"A", 1}, {u"B", 0}}, {{u"B", 0}, {u"A", 1}}},
     {"CaseSensitive", {{u"abc", 1}}, {{u"ABC", 0}}},
     {"OneEmptySerialOnEachSideStillLinks", {{u"", 1}}, {{u"", 1}}},

@@ -156,8 +156,8 @@ TEST_F(UpdateRunTest, FailedTransferIsAFlashingTimeoutAfterItsMessage) {
 
     Start();
 
-    EXPECT_EQ(History(0), (QStringList{kIdle, kSetting, kFlash, kSending, kFlashingTimeout,
-                                       kNotFound}));
+    EXPECT_EQ(History(0),
+              (QStringList{kIdle, kSetting, kFlash, kSending, kFlashingTimeout, kNotFound}));
     EXPECT_EQ(History(1), kCompletedHistory);
     ASSERT_EQ(shown.size(), 2u);
     // The system's description of the failed write, shown while the row still said "sending".
@@ -187,8 +187,8 @@ TEST_F(UpdateRunTest, PrinterThatNeverSwitchesOffTimesOutAfterAbout190Seconds) {
 
     Start();
 
-    EXPECT_EQ(History(0), (QStringList{kIdle, kSetting, kFlash, kSending, kStoring,
-                                       kUpdateTimeout}));
+    EXPECT_EQ(History(0),
+              (QStringList{kIdle, kSetting, kFlash, kSending, kStoring, kUpdateTimeout}));
     const StatusChange* storing = FirstChange(0, kStoring);
     const StatusChange* timeout = FirstChange(0, kUpdateTimeout);
     ASSERT_TRUE(storing != nullptr && timeout != nullptr);

@@ -95,14 +95,15 @@ protected:
                              info.UpdatedPrinters, statusLog.size()});
         });
         form->show();
-        QObject::connect(form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted,
-                         form.get(), [this](const QModelIndex&, int first, int) {
-                             statusLog.push_back({first, form->FDUStatusListBox->item(first)->text(),
-                                                  fake.sleptMs()});
-                             if (onStatus) {
-                                 onStatus(statusLog.back());
-                             }
-                         });
+        QObject::connect(
+            form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted, form.get(),
+            [this](const QModelIndex&, int first, int) {
+                statusLog.push_back(
+                    {first, form->FDUStatusListBox->item(first)->text(), fake.sleptMs()});
+                if (onStatus) {
+                    onStatus(statusLog.back());
+                }
+            });
     }
 
     static QStringList Texts(const QListWidget* list) {
@@ -169,7 +170,7 @@ protected:
     std::vector<Shown> shown;
     std::vector<StatusChange> statusLog;
     std::function<void(const StatusChange&)> onStatus;  // runs on the UI thread, no worker busy
-    std::unique_ptr<Form1> form;  // destroyed before the platform it uses
+    std::unique_ptr<Form1> form;                        // destroyed before the platform it uses
 };
 
 inline const QString kProductEntry = QStringLiteral("NOL PKR6600u[SN#:%1]");
