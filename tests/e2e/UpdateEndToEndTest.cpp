@@ -220,6 +220,24 @@ TEST_F(UpdateEndToEnd, UnplugDuringTheTransferFailsThatRowOnly) {
     EXPECT_EQ(shown[1].updated, 1);
 }
 
+// The list follows the udev monitor's notices: a new printer rebuilds it without check marks,
+// and unplugging every printer empties it.
+TEST_F(UpdateEndToEnd, ListFollowsPluggingAndUnplugging) {
+    const auto a = Add("E2E-A");
+    Load();
+    ASSERT_TRUE(WaitForEntries(1));
+    form->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
+
+    const auto b = Add("E2E-B");
+    ASSERT_TRUE(WaitForEntries(2));
+    EXPECT_EQ(Entries(), (QStringList{"NOL PKR6600u[SN#:E2E-A]", "NOL PKR6600u[SN#:E2E-B]"}));
+    EXPECT_TRUE(form->SupportedPrinterCheckedListBox->checkedIndices().empty());
+
+    bed.unplug(a);
+    bed.unplug(b);
+    EXPECT_TRUE(WaitForEntries(0));
+}
+
 // The switch's longest wait (a printer that never leaves: checks at about 10 s and 20 s). What
 // the user-interface thread spends meanwhile is printed, not asserted.
 TEST_F(UpdateEndToEnd, SwitchThatNeverHappensFailsAfterTheSecondCheck) {
