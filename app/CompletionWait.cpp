@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/Diagnostics.h"
 #include "app/RunRules.h"
 #include "printer/Printer.h"
 #include "ui/window/Form1.h"
@@ -41,6 +42,10 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                 } else {
                     // The status stays "storing and updating": the printer may still finish.
                     App_SetRowStatus(r, ui::StrRes_StatusUpdateTimeout);
+                    qCWarning(app::lcDevices)
+                        << "flash-mode device"
+                        << QString::fromStdU16String(std::u16string(flash.DevicePath[j].view()))
+                        << "still present when the wait for the update ended";
                 }
             } else {
                 // 4.

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "app/Diagnostics.h"
 #include "app/RunRules.h"
 #include "platform/Platform.h"
 #include "printer/Printer.h"
@@ -85,6 +86,8 @@ std::int32_t Form1::App_FlashFirmware() {
                 } else {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                     App_SetRowStatus(r, ui::StrRes_StatusFlashingTimeout);
+                    qCWarning(app::lcDevices) << "printer" << QString::fromStdU16String(serial)
+                                              << "did not take the whole firmware package";
                 }
             } else {
                 // 6.
@@ -92,6 +95,10 @@ std::int32_t Form1::App_FlashFirmware() {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                 }
                 App_SetRowStatus(r, ui::StrRes_StatusPrinterNotConnected);
+                qCWarning(app::lcDevices)
+                    << "printer" << QString::fromStdU16String(serial)
+                    << "gets no firmware: not in flash mode, or no single flash-mode device"
+                       " carries its serial number";
             }
             // 7. The pause runs on a worker: the window stays responsive.
             App_HighlightRow(r, false);

@@ -1,6 +1,7 @@
 // Step [1/3] of the update run: each selected printer gets the command sequence that restarts it
 // in flash mode, and the step waits until it has left the bus under its normal identity.
 
+#include "app/Diagnostics.h"
 #include "app/RunRules.h"
 #include "printer/Printer.h"
 #include "ui/window/Form1.h"
@@ -40,6 +41,12 @@ void Form1::App_SetPrintersInFlashMode() {
         } else {
             App_SetRowStatus(r, ui::StrRes_StatusFlashModeFail);
             gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
+            qCWarning(app::lcDevices)
+                << "printer"
+                << QString::fromStdU16String(std::u16string(idle.SerialNumber[i].view()))
+                << (gFlashCommandSent ? "took the flash-mode command but did not leave the bus"
+                                      : "did not take the flash-mode command (busy, or gone)")
+                << QString::fromStdU16String(std::u16string(idle.DevicePath[i].view()));
         }
         // 7.
         App_HighlightRow(r, false);
