@@ -81,3 +81,42 @@ INSTANTIATE_TEST_SUITE_P(Claims, HostileImpostor,
                                            std::string("CMD:SN:42;MFG:ZR;MDL:reflash;SN:77;")));
 
 }  // namespace
+
+namespace {
+
+// The device-trouble log names the printer by its serial number: a serial number with terminal
+// escape sequences reaches standard error escaped, never as raw control bytes.
+struct CapturedLog {
+    static inline std::vector<std::pair<QString, QString>> lines;  // category, message
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        lines.emplace_back(QString::fromUtf8(context.category), message);
+    }
+};
+
+TEST_F(HostileUpdateRun, DeviceTroubleIsLoggedWithControlBytesEscaped) {
+    const std::string serial =
+        "4\x1b[2J\x07"
+        "2";
+    Attach(serial, [](vprinter::Config& c) { c.faults.neverReturns = true; });
+    Load();
+    Check(0);
+    CapturedLog::lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&CapturedLog::handler);
+    form->App_StartButton_Handler();
+    qInstallMessageHandler(previous);
+
+    QStringList deviceLines;
+    for (const auto& [category, message] : CapturedLog::lines) {
+        if (category == QLatin1String("zazizozed.devices")) {
+            deviceLines << message;
+        }
+    }
+    ASSERT_FALSE(deviceLines.isEmpty());
+    const QString all = deviceLines.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("\"4\\u001B[2J\\u00072\""))) << all.toStdString();
+    for (const QChar c : all) {
+        EXPECT_TRUE(c == u'\n' || c.unicode() >= 0x20) << all.toStdString();
+    }
+}
+
+}  // namespace
