@@ -65,16 +65,26 @@ using GString_ = std::unique_ptr<gchar, GFreeDeleter>;
 
 }  // namespace
 
-// One appearance's node: the object umockdev calls for every ioctl, read and write on an fd that
-// was opened while this appearance was present. It outlives the appearance (an fd opened before
+// One appearance's node: what umockdev's calls for every ioctl, read and write on an fd that was
+// opened while this appearance was present reach. It outlives the appearance (an fd opened before
 // an unplug keeps talking to it and gets ENODEV), and lives as long as the testbed.
 struct Node {
     UsblpTestbed::Impl* bed = nullptr;
     UsblpTestbed::PrinterId printer = 0;
     UsblpTestbed::Appearance where;
     bool gone = false;
-    UMockdevIoctlBase* handler = nullptr;
     UMockdevIoctlClient* holder = nullptr;  // the fd that has the node open (usblp: only one)
+};
+
+// The handler of one /dev/usb/lpN, attached for the testbed's whole life. Detaching a handler
+// closes its listening socket, and a process whose open() had connected to it an instant before
+// (a listing woken by the remove uevent) has its connection reset: the preload then aborts that
+// process. So the handler stays, and each client is tied, as it connects, to the appearance then
+// on the minor (or to none: ENODEV).
+struct Port {
+    UsblpTestbed::Impl* bed = nullptr;
+    unsigned minor = 0;
+    UMockdevIoctlBase* handler = nullptr;
 };
 
 class UsblpTestbed::Impl {
@@ -92,10 +102,11 @@ public:
     std::string rootDir() const { return root_; }
 
     // Called on umockdev's handler thread.
-    static void onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node);
-    static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node);
-    static gboolean onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node);
-    static gboolean onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer node);
+    static void onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer port);
+    static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer port);
+    static gboolean onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer port);
+    static gboolean onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer port);
+    static gboolean dispatch(UMockdevIoctlClient* client, int request);
 
 private:
     struct Live {
@@ -139,6 +150,7 @@ private:
     mutable std::recursive_mutex mutex_;  // recursive: a client may be finalized under it
     std::vector<Printer> printers_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<std::unique_ptr<Port>> ports_;
     std::uint64_t busMs_ = 0;
     unsigned lastAddress_ = 0;
 
@@ -183,6 +195,23 @@ UsblpTestbed::Impl::Impl(Options options) : options_(options) {
     g_mkdir_with_parents((root_ + "/dev/usb").c_str(), 0755);
     for (unsigned minor = 0; minor < kUsblpMinors; ++minor) {
         placeholder(minor);
+        auto port = std::make_unique<Port>();
+        port->bed = this;
+        port->minor = minor;
+        port->handler = umockdev_ioctl_base_new();
+        g_signal_connect(port->handler, "client-connected", G_CALLBACK(&Impl::onClientConnected),
+                         port.get());
+        g_signal_connect(port->handler, "handle-ioctl", G_CALLBACK(&Impl::onIoctl), port.get());
+        g_signal_connect(port->handler, "handle-read", G_CALLBACK(&Impl::onRead), port.get());
+        g_signal_connect(port->handler, "handle-write", G_CALLBACK(&Impl::onWrite), port.get());
+        const std::string node = "/dev/usb/lp" + std::to_string(minor);
+        GError* error = nullptr;
+        if (!umockdev_testbed_attach_ioctl(testbed_, node.c_str(), port->handler, &error)) {
+            std::fprintf(stderr, "UsblpTestbed: cannot attach %s: %s\n", node.c_str(),
+                         error != nullptr ? error->message : "?");
+            g_clear_error(&error);
+        }
+        ports_.push_back(std::move(port));
     }
     lastAddress_ = std::clamp(options_.firstAddress, 1u, 127u) - 1;
     if (options_.clock == Clock::RealTime) {
@@ -201,10 +230,9 @@ UsblpTestbed::Impl::~Impl() {
     }
     {
         std::lock_guard lock(mutex_);
-        for (Printer& p : printers_) {
-            if (p.live && p.live->node != nullptr) {
-                umockdev_testbed_detach_ioctl(testbed_, p.live->node->where.node.c_str(), nullptr);
-            }
+        for (auto& port : ports_) {
+            const std::string node = "/dev/usb/lp" + std::to_string(port->minor);
+            umockdev_testbed_detach_ioctl(testbed_, node.c_str(), nullptr);
         }
         for (auto& node : nodes_) {
             if (node->holder != nullptr) {
@@ -214,8 +242,8 @@ UsblpTestbed::Impl::~Impl() {
     }
     // The testbed stops its handler thread before the nodes the handlers point to go away.
     g_object_unref(testbed_);
-    for (auto& node : nodes_) {
-        g_object_unref(node->handler);
+    for (auto& port : ports_) {
+        g_object_unref(port->handler);
     }
 }
 
@@ -315,18 +343,6 @@ void UsblpTestbed::Impl::bringUp(PrinterId id) {
             live.interfacePath.c_str(), attributes.get(), properties.get())};
         live.lpPath = path.get();
     }
-    node->handler = umockdev_ioctl_base_new();
-    g_signal_connect(node->handler, "client-connected", G_CALLBACK(&Impl::onClientConnected),
-                     node.get());
-    g_signal_connect(node->handler, "handle-ioctl", G_CALLBACK(&Impl::onIoctl), node.get());
-    g_signal_connect(node->handler, "handle-read", G_CALLBACK(&Impl::onRead), node.get());
-    g_signal_connect(node->handler, "handle-write", G_CALLBACK(&Impl::onWrite), node.get());
-    GError* error = nullptr;
-    if (!umockdev_testbed_attach_ioctl(testbed_, node->where.node.c_str(), node->handler, &error)) {
-        std::fprintf(stderr, "UsblpTestbed: cannot attach %s: %s\n", node->where.node.c_str(),
-                     error != nullptr ? error->message : "?");
-        g_clear_error(&error);
-    }
     live.node = node.get();
     nodes_.push_back(std::move(node));
     printer.live = std::move(live);
@@ -343,7 +359,6 @@ void UsblpTestbed::Impl::tearDown(PrinterId id) {
     node.gone = true;
     // Bottom-up, each with its uevent before it disappears, as the kernel does.
     umockdev_testbed_uevent(testbed_, live.lpPath.c_str(), "remove");
-    umockdev_testbed_detach_ioctl(testbed_, node.where.node.c_str(), nullptr);
     umockdev_testbed_remove_device(testbed_, live.lpPath.c_str());
     placeholder(node.where.minor);
     umockdev_testbed_uevent(testbed_, live.interfacePath.c_str(), "remove");
@@ -461,11 +476,31 @@ void UsblpTestbed::Impl::clock() {
 
 void UsblpTestbed::Impl::onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client,
                                            gpointer data) {
-    auto& node = *static_cast<Node*>(data);
-    std::lock_guard lock(node.bed->mutex_);
-    if (!held(node)) {
-        node.bed->hold(node, client);
+    const auto& port = *static_cast<Port*>(data);
+    Impl& bed = *port.bed;
+    std::lock_guard lock(bed.mutex_);
+    Node* node = nullptr;
+    for (const Printer& p : bed.printers_) {
+        if (p.live && p.live->node->where.minor == port.minor) {
+            node = p.live->node;
+        }
     }
+    // No appearance on the minor (it went between the client's open and its connect): every
+    // request of this client gets ENODEV.
+    g_object_set_data(G_OBJECT(client), "zz-node", node);
+    if (node != nullptr && !held(*node)) {
+        bed.hold(*node, client);
+    }
+}
+
+gboolean UsblpTestbed::Impl::dispatch(UMockdevIoctlClient* client, int request) {
+    auto* node = static_cast<Node*>(g_object_get_data(G_OBJECT(client), "zz-node"));
+    if (node == nullptr) {
+        umockdev_ioctl_client_complete(client, -1, ENODEV);
+        return TRUE;
+    }
+    node->bed->handle(*node, client, static_cast<Request>(request));
+    return TRUE;
 }
 
 void UsblpTestbed::Impl::hold(Node& node, UMockdevIoctlClient* client) {
@@ -670,22 +705,16 @@ void UsblpTestbed::Impl::answerWrite(Node& node, UMockdevIoctlClient* client) {
     g_source_unref(source);
 }
 
-gboolean UsblpTestbed::Impl::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d) {
-    auto& node = *static_cast<Node*>(d);
-    node.bed->handle(node, client, Request::Ioctl);
-    return TRUE;
+gboolean UsblpTestbed::Impl::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer) {
+    return dispatch(client, static_cast<int>(Request::Ioctl));
 }
 
-gboolean UsblpTestbed::Impl::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d) {
-    auto& node = *static_cast<Node*>(d);
-    node.bed->handle(node, client, Request::Read);
-    return TRUE;
+gboolean UsblpTestbed::Impl::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer) {
+    return dispatch(client, static_cast<int>(Request::Read));
 }
 
-gboolean UsblpTestbed::Impl::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d) {
-    auto& node = *static_cast<Node*>(d);
-    node.bed->handle(node, client, Request::Write);
-    return TRUE;
+gboolean UsblpTestbed::Impl::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer) {
+    return dispatch(client, static_cast<int>(Request::Write));
 }
 
 // --- the public face -------------------------------------------------------------------------
