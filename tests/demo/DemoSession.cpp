@@ -158,6 +158,29 @@ std::optional<std::string> DemoSession::waitForText(const std::string& text,
                    limit);
 }
 
+std::optional<std::string> DemoSession::findText(const std::string& text,
+                                                 std::chrono::seconds limit) {
+    return find([&](const std::string& line) { return line.find(text) != std::string::npos; },
+                limit);
+}
+
+std::optional<std::string> DemoSession::find(const std::function<bool(const std::string&)>& match,
+                                             std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::size_t searched = 0;
+    for (;;) {
+        for (; searched < lines_.size(); ++searched) {
+            if (match(lines_[searched])) {
+                return lines_[searched];
+            }
+        }
+        if (!readMore(deadline) && searched == lines_.size() &&
+            (ended_ || std::chrono::steady_clock::now() >= deadline)) {
+            return std::nullopt;
+        }
+    }
+}
+
 void DemoSession::send(const std::string& line) {
     if (in_ < 0) {
         return;

@@ -32,6 +32,13 @@ public:
     std::optional<std::string> waitForText(const std::string& text,
                                            std::chrono::seconds limit = std::chrono::seconds(60));
 
+    // Like waitForText, but over every line printed so far or later, consuming nothing: for lines
+    // whose place among the child's own output is not fixed.
+    std::optional<std::string> find(const std::function<bool(const std::string&)>& match,
+                                    std::chrono::seconds limit = std::chrono::seconds(60));
+    std::optional<std::string> findText(const std::string& text,
+                                        std::chrono::seconds limit = std::chrono::seconds(60));
+
     void send(const std::string& line);
     void closeInput();
 

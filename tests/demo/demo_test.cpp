@@ -60,11 +60,11 @@ Announced announcement(DemoSession& demo) {
     static const std::regex rootLine(R"(umockdev testbed \((/[^)]+)\))");
     static const std::regex childLine(R"(^Started .* \(pid (\d+)\))");
     std::smatch m;
-    if (const auto line = demo.waitForText("umockdev testbed (");
+    if (const auto line = demo.findText("umockdev testbed (");
         line && std::regex_search(*line, m, rootLine)) {
         a.root = m[1];
     }
-    if (const auto line = demo.waitForText("Started ");
+    if (const auto line = demo.findText("Started ");
         line && std::regex_search(*line, m, childLine)) {
         a.child = static_cast<pid_t>(std::stol(m[1]));
     }
@@ -137,6 +137,7 @@ TEST(Demo, ChildSeesTheFleetAndFollowsPlugUnplugReplug) {
     EXPECT_NE(demo.waitForText("unknown fault: sideways"), std::nullopt) << demo.transcript();
     demo.send("fault 2 busy");
     demo.send("list");
+    ASSERT_NE(demo.waitForText("> list"), std::nullopt) << demo.transcript();
     const auto row = demo.waitForText("SN PK66A10002");
     ASSERT_NE(row, std::nullopt) << demo.transcript();
     EXPECT_NE(row->find("faults: busy"), std::string::npos) << *row;
@@ -162,6 +163,7 @@ TEST(Demo, ScriptWithoutStandardInputEndsWithTheProgram) {
                          input);
         ASSERT_TRUE(demo.started());
         const Announced a = announcement(demo);
+        ASSERT_NE(demo.waitForText("> list"), std::nullopt) << demo.transcript();
         const auto row = demo.waitForText("SN PK66A10001");
         ASSERT_NE(row, std::nullopt) << demo.transcript();
         EXPECT_NE(row->find("faults: never-off"), std::string::npos) << *row;
@@ -183,7 +185,7 @@ TEST(Demo, UtilityListsTheFleet) {
     ASSERT_TRUE(demo.started());
     const Announced a = announcement(demo);
     for (const std::string serial : {"PK66A10001", "PK66A10002", "PK44A20001"}) {
-        const auto line = demo.waitFor([&](const std::string& l) {
+        const auto line = demo.find([&](const std::string& l) {
             return l.find("(" + serial + "): answered an id request: ") != std::string::npos;
         });
         ASSERT_NE(line, std::nullopt) << serial << "\n" << demo.transcript();
