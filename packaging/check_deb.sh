@@ -25,11 +25,15 @@ check() {  # <description> <command...>
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6 ($7 == "->" ? " -> " $8 : "")}')"
 echo "$files"
-for path in ./usr/bin/ZazizoZED "./usr/bin/zazizozed -> ZazizoZED" \
-    ./usr/lib/udev/rules.d/70-zazizozed-usblp.rules ./usr/share/applications/zazizozed.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/zazizozed.svg; do
+expected=(./usr/bin/ZazizoZED "./usr/bin/zazizozed -> ZazizoZED"
+    ./usr/lib/udev/rules.d/70-zazizozed-usblp.rules ./usr/share/applications/zazizozed.desktop
+    ./usr/share/icons/hicolor/scalable/apps/zazizozed.svg)
+for path in "${expected[@]}"; do
     check "installs $path" grep -qxF "$path" <<<"$files"
 done
+# Nothing else: a build or test tool that gained an install rule must not ship with the utility.
+extra="$(grep -v '/$' <<<"$files" | grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)"
+check "installs nothing else${extra:+ (also: $extra)}" test -z "$extra"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
