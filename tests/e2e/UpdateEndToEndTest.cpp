@@ -1,6 +1,7 @@
 // The whole update as an operator runs it: the real window, the real Linux backend (libudev,
 // usblp ioctls, the udev monitor) and virtual printers on a umockdev testbed living in real time.
 // The workflow's own waits are real too (10 s between checks), so a run takes tens of seconds.
+// The fault matrix (FaultMatrixTest.cpp) runs the same pieces on a scaled clock.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,16 +10,15 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "firmware/PackageAccess.h"
 #include "printer/Printer.h"
+#include "tests/e2e/E2eFixture.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
@@ -27,19 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using vprinter::UsblpTestbed;
-
-struct Shown {
-    int type = 0;
-    QString text;
-    int total = 0;
-    int updated = 0;
-};
-
-std::vector<std::uint8_t> Frame(std::string_view command) {
-    std::vector<std::uint8_t> bytes(COMMAND_FRAME_BYTES);
-    bytes.resize(BuildCommandFrame(command, bytes));
-    return bytes;
-}
 
 // CPU time of the calling thread, in milliseconds.
 double ThreadCpuMs() {
@@ -66,78 +53,11 @@ void ResetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-class UpdateEndToEnd : public ::testing::Test {
+class UpdateEndToEnd : public e2e::Fixture {
 protected:
-    UpdateEndToEnd() {
-        ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-        ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
-        ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
-        gFDUPrinterInfo.FDUStatus.fill(Status_None);
-        Lib_SetUSBDeviceFilePath(0, {});
-        firmware::PackageAccess package;
-        if (package.ok()) {
-            packageSize_ = package.bytes().size();
-            packageSha_ = vprinter::Sha256::of(package.bytes());
-        }
-    }
-
-    UsblpTestbed::PrinterId Add(const std::string& serial,
-                                void (*tweak)(vprinter::Config&) = nullptr) {
-        vprinter::Config config;
-        config.identity.serial = serial;
-        config.timing.leaveDelayMs = 500;
-        config.timing.restartDelayMs = 1000;
-        config.timing.applyDelayMs = 2000;
-        config.expectedPackageSize = packageSize_;
-        config.expectedPackageSha256 = packageSha_;
-        if (tweak != nullptr) {
-            tweak(config);
-        }
-        return bed.addPrinter(config);
-    }
-
-    // Shows the window: its load sequence lists the printers once.
-    void Load() {
-        form = std::make_unique<Form1>();
-        form->setMessageRunner([this](const ui::UI_MessageInfo& info, QWidget*) {
-            shown.push_back(
-                {info.MsgType, info.MessageStr, info.TotalPrinters, info.UpdatedPrinters});
-        });
-        form->show();
-        QObject::connect(form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted,
-                         form.get(), [this](const QModelIndex&, int first, int) {
-                             history[first] << form->FDUStatusListBox->item(first)->text();
-                         });
-    }
-
-    // Lets the udev monitor's notices reach the window until the list has `count` entries.
-    bool WaitForEntries(int count) {
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (form->SupportedPrinterCheckedListBox->count() == count) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    QStringList Entries() const {
-        QStringList texts;
-        for (int i = 0; i < form->SupportedPrinterCheckedListBox->count(); ++i) {
-            texts << form->SupportedPrinterCheckedListBox->item(i)->text();
-        }
-        return texts;
-    }
-
-    bool ReceivedEverything(UsblpTestbed::PrinterId id) {
-        return bed.withPrinter(id, [&](vprinter::VirtualPrinter& p) {
-            const std::vector<std::vector<std::uint8_t>> expected{Frame(kSetFlashModeCommand),
-                                                                  Frame(kSrecDownloadCommand)};
-            return p.frames() == expected && p.packageComplete() &&
-                   p.packageBytesReceived() == packageSize_ && p.packageMatched() == true;
-        });
-    }
+    UpdateEndToEnd()
+        : Fixture({.clock = UsblpTestbed::Clock::RealTime,
+                   .timing = {.leaveDelayMs = 500, .restartDelayMs = 1000, .applyDelayMs = 2000}}) {}
 
     // Runs START and reports what the user-interface thread spent on it.
     void Start() {
@@ -152,21 +72,12 @@ protected:
         RecordProperty("run_wall_ms", static_cast<int>(wall));
         RecordProperty("run_ui_cpu_ms", static_cast<int>(cpu));
     }
-
-    UsblpTestbed bed{UsblpTestbed::Options{.clock = UsblpTestbed::Clock::RealTime}};
-    std::size_t packageSize_ = 0;
-    vprinter::Sha256::Digest packageSha_{};
-    std::vector<Shown> shown;
-    std::map<int, QStringList> history;
-    std::unique_ptr<Form1> form;
 };
-
-const QString kCompleted = QStringLiteral("Firmware update: completed");
 
 TEST_F(UpdateEndToEnd, TwoPrintersAreUpdated) {
     ASSERT_GT(packageSize_, 2u * 1024 * 1024) << "the embedded test package";
     const auto a = Add("E2E-A");
-    Add("E2E-X", [](vprinter::Config& c) { c.identity.model = "RXP5101"; });
+    const auto x = Add("E2E-X", [](vprinter::Config& c) { c.identity.model = "RXP5101"; });
     const auto b = Add("E2E-B");
     Load();
     ASSERT_TRUE(WaitForEntries(2));
@@ -182,16 +93,19 @@ TEST_F(UpdateEndToEnd, TwoPrintersAreUpdated) {
     std::printf("[ measure  ] peak resident growth during the run: %ld KiB (package %zu KiB)\n",
                 StatusKiB("VmHWM") - resident0, packageSize_ / 1024);
 
-    EXPECT_EQ(history[0].value(history[0].size() - 1), kCompleted);
-    EXPECT_EQ(history[1].value(history[1].size() - 1), kCompleted);
+    EXPECT_EQ(SerialColumn(), (QStringList{"E2E-A", "E2E-B"}));
+    EXPECT_EQ(history[0], e2e::rows::kUpdated);
+    EXPECT_EQ(history[1], e2e::rows::kUpdated);
     EXPECT_TRUE(ReceivedEverything(a));
     EXPECT_TRUE(ReceivedEverything(b));
+    const e2e::Received other = ReceivedBy(x);
+    EXPECT_TRUE(other.commands.empty());
+    EXPECT_EQ(other.strayBytes + other.packageBytes, 0u);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].type, ui::MSG_TYPE_RESULT);
     EXPECT_EQ(shown[0].text, form->LookupString(ui::StrRes_AllUpdated));
-    EXPECT_EQ(ui::resultLineText(shown[0].updated, shown[0].total,
-                                 form->LookupString(ui::StrRes_UIMsgResult)),
-              QStringLiteral("[2/2]  printers updated"));
+    EXPECT_EQ(shown[0].resultLine, QStringLiteral("[2/2]  printers updated"));
+    EXPECT_EQ(shown[0].icon, ui::UI_Message::IMAGE_CHECK_MARK);
 }
 
 TEST_F(UpdateEndToEnd, UnplugDuringTheTransferFailsThatRowOnly) {
@@ -208,16 +122,20 @@ TEST_F(UpdateEndToEnd, UnplugDuringTheTransferFailsThatRowOnly) {
     // The system's error text came first, then the row's verdict.
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].type, ui::MSG_TYPE_MESSAGE);
-    EXPECT_FALSE(shown[0].text.isEmpty());
-    std::printf("[ message  ] %s\n", qPrintable(shown[0].text));
-    EXPECT_TRUE(history[0].contains(QStringLiteral("Error: Flashing timeout!")));
-    EXPECT_EQ(history[1].value(history[1].size() - 1), kCompleted);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(std::strerror(ENODEV)));
+    EXPECT_EQ(history[0], e2e::rows::kTransferFailed);
+    EXPECT_EQ(history[1], e2e::rows::kUpdated);
     EXPECT_TRUE(ReceivedEverything(b));
-    EXPECT_FALSE(
-        bed.withPrinter(a, [](vprinter::VirtualPrinter& p) { return p.packageComplete(); }));
+    const e2e::Received partial = ReceivedBy(a);
+    EXPECT_EQ(partial.commands, e2e::BothCommands());
+    EXPECT_EQ(partial.packageBytes, 1536u * 1024);
+    EXPECT_FALSE(partial.packageComplete);
     EXPECT_EQ(shown[1].type, ui::MSG_TYPE_RESULT);
+    EXPECT_EQ(shown[1].text, form->LookupString(ui::StrRes_SomeUpdated));
     EXPECT_EQ(shown[1].total, 2);
     EXPECT_EQ(shown[1].updated, 1);
+    EXPECT_EQ(shown[1].resultLine, QStringLiteral("[1/2]  printers updated"));
+    EXPECT_EQ(shown[1].icon, ui::UI_Message::IMAGE_CROSS);
 }
 
 // The list follows the udev monitor's notices: a new printer rebuilds it without check marks,
@@ -241,19 +159,23 @@ TEST_F(UpdateEndToEnd, ListFollowsPluggingAndUnplugging) {
 // The switch's longest wait (a printer that never leaves: checks at about 10 s and 20 s). What
 // the user-interface thread spends meanwhile is printed, not asserted.
 TEST_F(UpdateEndToEnd, SwitchThatNeverHappensFailsAfterTheSecondCheck) {
-    Add("E2E-A", [](vprinter::Config& c) { c.faults.neverLeaves = true; });
+    const auto a = Add("E2E-A", [](vprinter::Config& c) { c.faults.neverLeaves = true; });
     Load();
     ASSERT_TRUE(WaitForEntries(1));
     form->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
 
     Start();
 
-    EXPECT_EQ(
-        history[0],
-        (QStringList{"Idle mode", "Setting to flash mode ...", "ERROR: Failed to set flash mode",
-                     "Error: Printer not connected!", "Error: Printer not found!"}));
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().updated, 0);
+    EXPECT_EQ(history[0], e2e::rows::kNotSwitched);
+    const e2e::Received r = ReceivedBy(a);
+    EXPECT_EQ(r.commands, e2e::BothCommands());
+    EXPECT_TRUE(r.framesExact);
+    EXPECT_EQ(r.strayBytes + r.packageBytes, 0u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].type, ui::MSG_TYPE_RESULT);
+    EXPECT_EQ(shown[0].text, form->LookupString(ui::StrRes_SomeUpdated));
+    EXPECT_EQ(shown[0].resultLine, QStringLiteral("[0/1]  printers updated"));
+    EXPECT_EQ(shown[0].icon, ui::UI_Message::IMAGE_CROSS);
 }
 
 }  // namespace
