@@ -3,7 +3,7 @@
 #   cmake --preset release && cmake --build --preset release
 #   cpack --config build/release/CPackConfig.cmake -G DEB -B build/release/deb
 #
-#   /usr/bin/ZazizoZED, /usr/bin/zazizozed          the utility, and a lower-case name for shells
+#   /usr/bin/ZazizoZED, /usr/bin/zazizozed          the utility, and its lower-case command
 #   /usr/lib/udev/rules.d/70-zazizozed-usblp.rules  printer access for the user at the seat
 #   /usr/share/applications/zazizozed.desktop       menu entry
 #   /usr/share/icons/hicolor/scalable/apps/zazizozed.svg
@@ -17,9 +17,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/packaging/zazizozed.desktop" DESTINATION sh
 # The window icon of the utility is the menu icon too.
 install(FILES "${PROJECT_SOURCE_DIR}/ui/images/WindowIcon.svg"
         DESTINATION share/icons/hicolor/scalable/apps RENAME zazizozed.svg)
-file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/packaging")
-file(CREATE_LINK ZazizoZED "${CMAKE_CURRENT_BINARY_DIR}/packaging/zazizozed" SYMBOLIC)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/packaging/zazizozed" DESTINATION bin)
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/packaging/zazizozed" DESTINATION bin)
 
 set(CPACK_PACKAGE_NAME zazizozed)
 set(CPACK_PACKAGE_VENDOR "ZazizoZED")

@@ -25,7 +25,7 @@ check() {  # <description> <command...>
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6 ($7 == "->" ? " -> " $8 : "")}')"
 echo "$files"
-expected=(./usr/bin/ZazizoZED "./usr/bin/zazizozed -> ZazizoZED"
+expected=(./usr/bin/ZazizoZED ./usr/bin/zazizozed
     ./usr/lib/udev/rules.d/70-zazizozed-usblp.rules ./usr/share/applications/zazizozed.desktop
     ./usr/share/icons/hicolor/scalable/apps/zazizozed.svg)
 for path in "${expected[@]}"; do
@@ -35,6 +35,11 @@ done
 extra="$(grep -v '/$' <<<"$files" | grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)"
 check "installs nothing else${extra:+ (also: $extra)}" test -z "$extra"
 
+# Installed-Size (KiB) within a few percent of what the files hold.
+size_kib="$(dpkg-deb -f "$deb" Installed-Size)"
+files_kib="$(dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '{s += $3} END {print int(s / 1024)}')"
+check "Installed-Size $size_kib KiB for $files_kib KiB of files" \
+    test "$size_kib" -ge "$files_kib" -a "$size_kib" -le $((files_kib + files_kib / 20 + 64))
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libudev1; do
@@ -58,10 +63,10 @@ if compgen -G "/dev/usb/lp*" >/dev/null; then
     echo "skipped: starting the utility (a USB printer is attached to this machine)"
 else
     status=0
-    (cd "$scratch" && QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/ZazizoZED") \
+    (cd "$scratch" && QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/zazizozed") \
         >"$scratch/run.log" 2>&1 || status=$?
     cat "$scratch/run.log"
-    check "the unpacked utility starts and keeps running (exit $status, 124 = still running)" \
+    check "the unpacked utility (through its lower-case command) starts and keeps running (exit $status, 124 = still running)" \
         test "$status" -eq 124
     check "the utility wrote no file" test -z "$(ls -A "$scratch" | grep -vxE 'out|root|cpack.log|run.log')"
 fi
