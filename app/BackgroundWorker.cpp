@@ -1,15 +1,34 @@
 #include "app/BackgroundWorker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
+
+#include <cerrno>
+#include <stdexcept>
 
 namespace app {
 
 BackgroundWorker::BackgroundWorker(QString name, Work work, QObject* parent)
-    : QObject(parent), name_(std::move(name)), work_(std::move(work)) {}
+    : QObject(parent), name_(std::move(name)), work_(std::move(work)) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("Cannot create the wake-up pipe of a background worker");
+    }
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+    wakeNotifier_ = new QSocketNotifier(wakeRead_, QSocketNotifier::Read, this);
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, &BackgroundWorker::onWake);
+}
 
-BackgroundWorker::~BackgroundWorker() { join(); }
+BackgroundWorker::~BackgroundWorker() {
+    join();
+    delete wakeNotifier_;
+    ::close(wakeRead_);
+    ::close(wakeWrite_);
+}
 
 bool BackgroundWorker::runWorkerAsync(int argument) {
     if (isBusy()) {
@@ -24,10 +43,22 @@ bool BackgroundWorker::runWorkerAsync(int argument) {
             // The work reports its own failures; nothing may escape a thread.
         }
         busy_.store(false, std::memory_order_release);
-        // Wakes a waiting UI thread: this event arrives after the busy state has been cleared.
-        QMetaObject::invokeMethod(this, [this] { emit runWorkerCompleted(); }, Qt::QueuedConnection);
+        // Wakes a waiting UI thread; the byte is written after the busy state has been cleared.
+        const char byte = 1;
+        while (::write(wakeWrite_, &byte, 1) < 0 && errno == EINTR) {
+        }
     });
     return true;
+}
+
+void BackgroundWorker::onWake() {
+    char bytes[16];
+    while (::read(wakeRead_, bytes, sizeof bytes) > 0) {
+    }
+    if (!isBusy()) {
+        join();
+        emit runWorkerCompleted();
+    }
 }
 
 void BackgroundWorker::waitWhileBusy() {

@@ -5,9 +5,14 @@
 // event that wakes it. The window stays responsive and the wait costs next to no CPU, however long
 // the work takes. Start and end of the worker order every access to the data both threads touch,
 // so no lock is needed around it.
+//
+// The wake-up is a byte written to a pipe that the UI thread's event loop watches, rather than an
+// event posted from the worker: nothing allocated on one thread is freed on the other behind Qt's
+// own locks, which ThreadSanitizer cannot see through.
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <atomic>
@@ -45,11 +50,15 @@ signals:
 
 private:
     void join();
+    void onWake();
 
     QString name_;
     Work work_;
     std::thread thread_;
     std::atomic<bool> busy_{false};
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    QSocketNotifier* wakeNotifier_ = nullptr;
 };
 
 }  // namespace app

@@ -56,7 +56,7 @@ void ensureUmockdevPreload(char** argv) {
         preload += existing;
     }
     if (sanitizer.find("libtsan") != std::string::npos) {
-        // GLib's and umockdev's own threads are invisible to ThreadSanitizer: see tsan.supp.
+        // GLib's and umockdev's own threads are invisible to ThreadSanitizer: see tests/tsan.supp.
         std::string options =
             std::getenv("TSAN_OPTIONS") != nullptr ? std::getenv("TSAN_OPTIONS") : "";
         if (options.find("suppressions=") == std::string::npos) {
