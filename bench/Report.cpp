@@ -70,6 +70,8 @@ const std::vector<Row>& rows() {
          "cat package > sink", GoalKind::RatioAtLeast, 0.98, ">= 0.98 x cat", 0},
         {"Transfer to a FIFO", "MB/s", "transfer.fifo.ours", "transfer.fifo.dd", "dd bs=1M",
          GoalKind::None, 0, "-", 0},
+        {"Transfer to a FIFO, pieces prefaulted (proposed)", "MB/s", "transfer.fifo.populate",
+         "transfer.fifo.cat", "cat package > sink", GoalKind::None, 0, "(>= 0.98 x cat)", 0},
         {"Transfer to a usblp printer (umockdev)", "MB/s", "transfer.usblp.ours",
          "transfer.usblp.cat", "cat's loop: dd bs=128K", GoalKind::RatioAtLeast, 0.98,
          ">= 0.98 x cat", 0},

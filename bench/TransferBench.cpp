@@ -32,7 +32,7 @@ namespace {
 
 // Measured runs per sender, after one warm-up round. A FIFO takes the package in a few tens of
 // milliseconds, where the machine's noise is large: many runs. The printer takes about a second.
-constexpr int kFifoRuns = 15;
+constexpr int kFifoRuns = 40;
 constexpr int kUsblpRuns = 5;
 constexpr int kMemoryRuns = 5;
 
@@ -40,6 +40,7 @@ struct Sender {
     std::string name;
     // Builds the spawn for a sink; `sinkIsPlain` tells a FIFO from a usblp path.
     std::function<Spawn(const std::string& sink, bool sinkIsPlain)> make;
+    bool plainOnly = false;
 };
 
 std::uint64_t fileSize(const std::string& path) {
@@ -101,6 +102,16 @@ std::vector<Sender> senders(const std::string& package) {
              s.stdoutToPipe = true;
              return s;
          }},
+        // Ours with the change proposed for the backend's write loop (see zz-bench-send
+        // --populate): FIFO only, since the usblp device class is the backend's own.
+        {"populate",
+         [send](const std::string& sink, bool) {
+             Spawn s;
+             s.argv = {send, "--plain", "--populate", sink};
+             s.stdoutToPipe = true;
+             return s;
+         },
+         true},
         {"cat",
          [package](const std::string& sink, bool plain) {
              Spawn s;
@@ -217,6 +228,9 @@ int usblpThroughput(const std::string& package, std::uint64_t size) {
     for (int round = 0; round <= kUsblpRuns; ++round) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Sender& sender = all[(k + static_cast<std::size_t>(round)) % all.size()];
+            if (sender.plainOnly) {
+                continue;
+            }
             const auto where = bed.appearance(printer);
             const bool flash = bed.withPrinter(printer, [](vprinter::VirtualPrinter& p) {
                 return p.mode() == vprinter::Mode::Flash && p.packageBytesReceived() == 0;

@@ -1,4 +1,4 @@
-// zz-bench-send [--plain] [--memory] [--copy] <device path>
+// zz-bench-send [--plain [--populate]] [--memory] [--copy] <device path>
 //
 // One transfer of the embedded package, as the utility does it: firmware::transferPackage through
 // platform::current(), which is the real Linux platform. The driver times this process from spawn
@@ -11,7 +11,10 @@
 // --memory  samples /proc/self/smaps_rollup on a thread during the transfer and prints the peak
 //           of private dirty and anonymous memory added to what was there before it.
 // --copy    the peer of --memory: the same transfer from a private copy of the package.
+// --populate (with --plain) the write loop prefaults each piece first: a proposed change to the
+//           backend, measured beside the unchanged loop.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,12 +47,15 @@ void setError(platform::Error* error, int code) {
 // is private to the backend; this is the same loop, not a faster one.
 class PlainDevice final : public platform::Device {
 public:
-    explicit PlainDevice(int fd) : fd_(fd) {}
+    explicit PlainDevice(int fd, bool populate) : fd_(fd), populate_(populate) {}
     ~PlainDevice() override { ::close(fd_); }
     PlainDevice(const PlainDevice&) = delete;
     PlainDevice& operator=(const PlainDevice&) = delete;
 
     bool writeAll(std::span<const std::uint8_t> bytes, platform::Error* error) override {
+        if (populate_) {
+            prefault(bytes);
+        }
         while (!bytes.empty()) {
             const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
             if (n < 0) {
@@ -75,13 +81,25 @@ public:
     bool flush(platform::Error*) override { return true; }
 
 private:
+    // The proposed change to the backend's write loop (--populate): map the source pages in
+    // with one call before the write, instead of taking one page fault per fault-around block
+    // (64 KiB) inside write(2).
+    static void prefault(std::span<const std::uint8_t> bytes) {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data()) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+        // Advice only: a kernel without MADV_POPULATE_READ (before 5.14) faults as before.
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
+    }
+
     int fd_;
+    bool populate_;
 };
 
 // The real platform, except that device paths are plain paths.
 class PlainPathPlatform final : public platform::Platform {
 public:
-    explicit PlainPathPlatform(platform::Platform& real) : real_(real) {}
+    PlainPathPlatform(platform::Platform& real, bool populate) : real_(real), populate_(populate) {}
     std::uint32_t tickMs() override { return real_.tickMs(); }
     void sleepMs(std::uint32_t ms) override { real_.sleepMs(ms); }
     std::unique_ptr<platform::InterfaceList> listPrinterInterfaces() override {
@@ -98,7 +116,7 @@ public:
             setError(error, errno);
             return nullptr;
         }
-        return std::make_unique<PlainDevice>(fd);
+        return std::make_unique<PlainDevice>(fd, populate_);
     }
     std::unique_ptr<platform::DeviceWatcher> watchDevices() override {
         return real_.watchDevices();
@@ -121,6 +139,7 @@ public:
 
 private:
     platform::Platform& real_;
+    bool populate_;
 };
 
 class StderrMessages final : public firmware::TransferMessages {
@@ -228,6 +247,7 @@ int main(int argc, char** argv) {
     bool plain = false;
     bool memory = false;
     bool copy = false;
+    bool populate = false;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -237,15 +257,17 @@ int main(int argc, char** argv) {
             memory = true;
         } else if (arg == "--copy") {
             copy = true;
+        } else if (arg == "--populate") {
+            populate = true;
         } else {
             path = arg;
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: zz-bench-send [--plain] [--memory] [--copy] <path>\n");
+        std::fprintf(stderr, "usage: zz-bench-send [--plain [--populate]] [--memory] [--copy] <path>\n");
         return 2;
     }
-    PlainPathPlatform plainPlatform(platform::native());
+    PlainPathPlatform plainPlatform(platform::native(), populate);
     std::unique_ptr<platform::ScopedPlatform> scoped;
     if (plain) {
         scoped = std::make_unique<platform::ScopedPlatform>(plainPlatform);
