@@ -88,6 +88,9 @@ Fixture::Fixture(Options options)
 }
 
 Fixture::~Fixture() {
+    // The hooks may refer to a test body's locals, which are gone by now.
+    onRowStatus = nullptr;
+    afterSlice = nullptr;
     // The window goes while the platform it was made with is still in place.
     form.reset();
 }

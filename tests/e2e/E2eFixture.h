@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,11 @@
 #include "tests/e2e/ScaledClockPlatform.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "ui/window/Form1.h"
+
+// Readable texts in test failures (QString is in the global namespace).
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace e2e {
 

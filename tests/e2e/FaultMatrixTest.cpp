@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -425,32 +426,52 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
     CheckAll();
     const QStringList entries = Entries();
 
+    // The connections end with this test's body (the window's own end empties the list).
     int listChanges = 0;
     const auto counted = [&] { ++listChanges; };
+    QObject connections;
     QAbstractItemModel* list = form->SupportedPrinterCheckedListBox->model();
-    QObject::connect(list, &QAbstractItemModel::rowsRemoved, form.get(), counted);
-    QObject::connect(list, &QAbstractItemModel::rowsInserted, form.get(), counted);
-    QObject::connect(list, &QAbstractItemModel::modelReset, form.get(), counted);
+    QObject::connect(list, &QAbstractItemModel::rowsRemoved, &connections, counted);
+    QObject::connect(list, &QAbstractItemModel::rowsInserted, &connections, counted);
+    QObject::connect(list, &QAbstractItemModel::modelReset, &connections, counted);
 
     // The storm begins once the run has blocked listing (a storm before START would rightly
-    // rebuild the list and clear its check marks) and lasts until the result.
+    // rebuild the list and clear its check marks) and lasts until the result. It keeps pace with
+    // the run: a plug or unplug every 400 ms of the workflow's time, or every 100 ms of real time
+    // while that stands still (transfers). Fewer than 120 arrivals in all, so that no USB address
+    // comes round again: a storm printer at a reused minor with a reused address would be the
+    // device an old path names, as with real hardware, and that is not what this test is about.
+    constexpr int kMostToggles = 200;
     std::atomic<bool> stop{false};
-    std::atomic<int> cycles{0};
+    std::atomic<int> toggles{0};
     std::thread stormThread;
     onRowStatus = [&](int row, const QString& text) {
-        if (row == 0 && text == rows::kSetting && !stormThread.joinable()) {
-            stormThread = std::thread([&] {
-                while (!stop) {
-                    for (const PrinterId id : storm) {
-                        bed.unplug(id);
-                        std::this_thread::sleep_for(20ms);
-                        bed.replug(id);
-                        std::this_thread::sleep_for(20ms);
-                    }
-                    ++cycles;
-                }
-            });
+        if (row != 0 || text != rows::kSetting || stormThread.joinable()) {
+            return;
         }
+        stormThread = std::thread([&] {
+            std::vector<bool> plugged(storm.size(), true);
+            std::uint64_t lastVirtual = scaled->virtualMs();
+            auto lastReal = std::chrono::steady_clock::now();
+            while (!stop && toggles < kMostToggles) {
+                std::this_thread::sleep_for(5ms);
+                const std::uint64_t nowVirtual = scaled->virtualMs();
+                const auto nowReal = std::chrono::steady_clock::now();
+                if (nowVirtual - lastVirtual < 400 && nowReal - lastReal < 100ms) {
+                    continue;
+                }
+                lastVirtual = nowVirtual;
+                lastReal = nowReal;
+                const std::size_t k = static_cast<std::size_t>(toggles) % storm.size();
+                if (plugged[k]) {
+                    bed.unplug(storm[k]);
+                } else {
+                    bed.replug(storm[k]);
+                }
+                plugged[k] = !plugged[k];
+                ++toggles;
+            }
+        });
     };
     const int listingsBefore = scaled->listings();
     const std::size_t opensBefore = scaled->opens().size();
@@ -461,7 +482,8 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
         stormThread.join();
     }
 
-    EXPECT_GT(cycles.load(), 0);
+    std::printf("[ storm    ] %d plugs and unplugs during the run\n", toggles.load());
+    EXPECT_GT(toggles.load(), 0);
     EXPECT_EQ(scaled->listings() - listingsBefore, 1);
     EXPECT_EQ(listChanges, 0);
     EXPECT_EQ(Entries(), entries);
