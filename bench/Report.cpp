@@ -83,6 +83,8 @@ const std::vector<Row>& rows() {
          "spinning processEvents() loop", GoalKind::OursAtMost, 1.0, "<= 1 %", 3},
         {"Start-up to the first painted frame", "ms", "startup.ours", "startup.bare",
          "bare Qt window", GoalKind::RatioAtMost, 1.25, "<= 1.25 x bare", 0},
+        {"Start-up to the first painted frame", "ms", "startup.ours", "startup.label",
+         "bare window, one text label", GoalKind::None, 0, "(<= 1.25 x)", 0},
         {"Hotplug: add event to rebuilt list", "ms", "hotplug.ours", "hotplug.queries",
          "its device-id queries", GoalKind::AboveAtMost, 50, "<= queries + 50 ms", 1},
         {"Build: generate, verify, embed the package", "s", "build.ours", "build.array",

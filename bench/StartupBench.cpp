@@ -17,23 +17,26 @@ constexpr int kRuns = 11;  // measured runs per program, after one warm-up round
 
 struct Program {
     std::string series;
-    std::string path;
+    std::vector<std::string> argv;
     std::string windowClass;
 };
 
 }  // namespace
 
 int startupMetric(char**) {
+    const std::string bare = besideSelf("zz-bench-bare-window");
     const std::vector<Program> programs{
-        {"startup.ours", ZZ_BENCH_ZAZIZO_EXE, "Form1"},
-        {"startup.bare", besideSelf("zz-bench-bare-window"), "QWidget"},
+        {"startup.ours", {ZZ_BENCH_ZAZIZO_EXE}, "Form1"},
+        {"startup.bare", {bare}, "QWidget"},
+        {"startup.label", {bare, "--label"}, "QWidget"},
     };
     int failures = 0;
     for (int round = 0; round <= kRuns; ++round) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
-            const Program& program = programs[(k + static_cast<std::size_t>(round)) % 2];
+            const Program& program =
+                programs[(k + static_cast<std::size_t>(round)) % programs.size()];
             Spawn s;
-            s.argv = {program.path};
+            s.argv = program.argv;
             s.stdoutToPipe = true;
             s.stderrToNull = true;
             // Nothing of umockdev's reaches these programs: they start as an operator's would.
@@ -50,7 +53,7 @@ int startupMetric(char**) {
                 std::sscanf(done.output.c_str() + at, "first_paint_ms %lf %127s", &paintedAt,
                             windowClass) == 2;
             if (!done.ok() || !parsed || program.windowClass != windowClass) {
-                std::fprintf(stderr, "startup %s: %s, output: %s\n", program.path.c_str(),
+                std::fprintf(stderr, "startup %s: %s, output: %s\n", program.argv[0].c_str(),
                              done.describe().c_str(), done.output.c_str());
                 ++failures;
                 continue;
