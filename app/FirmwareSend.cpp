@@ -43,6 +43,15 @@ private:
     ui::UIMessageChannel* channel_;
 };
 
+// Hides the transfer's progress when the transfer is over, whichever way it ended.
+struct SendProgressShown {
+    Form1& form;
+    explicit SendProgressShown(Form1& f) : form(f) {}
+    SendProgressShown(const SendProgressShown&) = delete;
+    SendProgressShown& operator=(const SendProgressShown&) = delete;
+    ~SendProgressShown() { form.App_ShowSendProgress(false); }
+};
+
 }  // namespace
 
 std::int32_t Form1::App_FlashFirmware() {
@@ -76,8 +85,15 @@ std::int32_t Form1::App_FlashFirmware() {
                 Lib_SetUSBDeviceFilePath(0, {});
                 Lib_SetUSBDeviceFilePath(1, flash.DevicePath[j].view());
                 gFhxSendStatus = 0;
-                if (SendFhxBGWorker.runWorkerAsync(j)) {
-                    SendFhxBGWorker.waitWhileBusy();
+                {
+                    // The counter starts afresh for this printer (the worker is not running, so
+                    // nothing else writes it); the bar goes however the wait ends.
+                    gFhxSendProgress.onProgress(0, 0);
+                    App_ShowSendProgress(true);
+                    const SendProgressShown shown(*this);
+                    if (SendFhxBGWorker.runWorkerAsync(j)) {
+                        SendFhxBGWorker.waitWhileBusy();
+                    }
                 }
                 if (gFhxSendStatus == 1) {
                     gFDUPrinterInfo.FDUStatus[i] = Status_StoringAndUpdating;

@@ -166,6 +166,9 @@ void Form1::InitializeComponent() {
     connect(StartButton, &QPushButton::clicked, this, &Form1::StartButton_Click);
     connect(AppCloseButton, &QPushButton::clicked, this, &Form1::AppCloseButton_Click);
     connect(PrinterStatusButton, &QPushButton::clicked, this, &Form1::PrinterStatusButton_Click);
+
+    gFhxSendProgressTimer.setInterval(kSendProgressPollMs);
+    connect(&gFhxSendProgressTimer, &QTimer::timeout, this, &Form1::App_RefreshSendProgress);
 }
 
 void Form1::composeCaptionRow() {
@@ -338,6 +341,15 @@ void Form1::composeProgressPage() {
     Progress_UpdateStepsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Progress_UpdateStepsLabel->setAutoEllipsis(true);
     steps->addCell(Progress_UpdateStepsLabel, 1, 0);
+
+    // Not in the design: the transfer's progress, over the free right end of the step label's
+    // cell, shown only while a package goes out (the label then leaves that end free).
+    FhxSendProgressBar =
+        makeControl<ui::window::TransferBar>(Progress_UpdateTabLayoutPanel, "FhxSendProgressBar");
+    FhxSendProgressBar->setFixedSize(dip(225), dip(36));
+    FhxSendProgressBar->setAccessibleName(QStringLiteral("Firmware transfer"));
+    FhxSendProgressBar->hide();
+    steps->addCell(FhxSendProgressBar, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     std::vector<QString> frames;
     for (const char* frame : ui::images::kPrinterStatusFrames) {

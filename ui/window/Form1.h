@@ -10,6 +10,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "ui/dialog/MessageDialog.h"
 #include "ui/images/Images.h"
 #include "ui/strings/Strings.h"
+#include "ui/window/TransferProgress.h"
 #include "app/Workflow.h"  // the workflow section below
 
 class QMouseEvent;
@@ -126,6 +128,15 @@ public:
                                         [this](int) { FlashBGWorker_DoWork(); }};
     // Bytes of the package sent so far by the running transfer (for a progress display).
     firmware::TransferCounter gFhxSendProgress;
+    // The transfer's progress beside the step label: shown (at 0 %) and polled every
+    // kSendProgressPollMs while a package goes out, hidden when the transfer has ended. The poll
+    // runs only meanwhile, so the UI thread's wait for the worker stays asleep otherwise.
+    static constexpr int kSendProgressPollMs = 150;
+    void App_ShowSendProgress(bool param_Show);
+    // One poll of gFhxSendProgress against the platform's tick (the timer's work; tests call it
+    // to look at a transfer at a moment of their choosing).
+    void App_RefreshSendProgress();
+    bool isSendProgressPolling() const { return gFhxSendProgressTimer.isActive(); }
     // The names the package check compares (this build's; tests may change them before load).
     app::PackageCheckNames gPackageCheckNames = app::PackageCheckNames::ofThisBuild();
     // The worker of step [1/3] also reports whether the command went out: a printer that was
@@ -187,6 +198,7 @@ public:
     QWidget* Progress_UpdateTabLayoutPanel = nullptr;
     ui::window::TextLabel* Progress_UpdateStepsLabel = nullptr;
     ui::window::AnimatedImageButton* PrinterStatusButton = nullptr;
+    ui::window::TransferBar* FhxSendProgressBar = nullptr;  // beside the step label, see above
     QPushButton* AppCloseButton = nullptr;
     ui::window::TextLabel* CopyrightLabel = nullptr;
 
@@ -243,6 +255,8 @@ private:
     void App_Pause(std::uint32_t ms);
     void App_RunUpdate(int items, int selected);
     bool gStartHandling = false;            // a START press is being handled
+    ui::window::TransferMeter gFhxSendMeter;
+    QTimer gFhxSendProgressTimer;
     std::uint64_t gListGeneration = 0;      // counts rebuilds of the printer list
     std::unique_ptr<app::DeviceNoticeSource> gDeviceNotices;
     std::unique_ptr<ui::UIMessageChannel> gWorkerMessages;  // worker -> dialog on the UI thread
