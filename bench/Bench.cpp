@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -169,9 +170,12 @@ Finished finish(Running& running) {
         running.outFd = -1;
     }
     int status = 0;
-    while (::waitpid(running.pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(running.pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     done.wallMs = monotonicMs() - running.startedAtMs;
+    done.cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     done.status = status;
     running.pid = -1;
     return done;

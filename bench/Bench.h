@@ -33,22 +33,23 @@ std::string selfPath();
 
 // A child process started with posix_spawn.
 struct Spawn {
-    std::vector<std::string> argv;           // argv[0] is searched in PATH unless it has a slash
-    std::optional<std::string> stdoutPath;   // opened O_WRONLY by the child before exec
-    bool stdoutToPipe = false;               // capture standard output (see Finished::output)
+    std::vector<std::string> argv;          // argv[0] is searched in PATH unless it has a slash
+    std::optional<std::string> stdoutPath;  // opened O_WRONLY by the child before exec
+    bool stdoutToPipe = false;              // capture standard output (see Finished::output)
     bool stderrToNull = false;
     // Starts the child with standard input and output closed, so that the first files it opens
     // become descriptors 0 and 1 as they are (see TransferBench.cpp).
     bool closeStdio = false;
-    std::vector<std::string> unsetEnv;       // removed from the child's environment
-    std::vector<std::string> setEnv;         // "NAME=value", added or replaced
+    std::vector<std::string> unsetEnv;  // removed from the child's environment
+    std::vector<std::string> setEnv;    // "NAME=value", added or replaced
 };
 
 struct Finished {
-    int status = -1;       // wait status, -1 when the child could not be started
-    double wallMs = 0;     // from just before the spawn to the reaping
-    std::string output;    // captured standard output
-    bool ok() const;       // exited with 0
+    int status = -1;     // wait status, -1 when the child could not be started
+    double wallMs = 0;   // from just before the spawn to the reaping
+    double cpuMs = 0;    // user and system time of the child
+    std::string output;  // captured standard output
+    bool ok() const;     // exited with 0
     std::string describe() const;
 };
 

@@ -58,7 +58,9 @@ std::string incbinSource(const std::string& package) {
     return "    .section zz_resource_10_111,\"a\",@progbits\n"
            "    .balign 64\n"
            ".Lzz_begin_10_111:\n"
-           "    .incbin \"" + package + "\"\n"
+           "    .incbin \"" +
+           package +
+           "\"\n"
            ".Lzz_end_10_111:\n"
            "    .section zz_resources,\"aw\",@progbits\n"
            "    .balign 8\n"
@@ -76,8 +78,9 @@ double writeArraySource(const std::string& package, const std::string& out) {
     std::vector<unsigned char> bytes(kSliceBytes);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    std::string text = "extern const unsigned char zz_package[];\n"
-                       "const unsigned char zz_package[] = {\n";
+    std::string text =
+        "extern const unsigned char zz_package[];\n"
+        "const unsigned char zz_package[] = {\n";
     text.reserve(bytes.size() * 6 + 1024);
     static constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -86,8 +89,9 @@ double writeArraySource(const std::string& package, const std::string& out) {
         text += kHex[bytes[i] & 0xF];
         text += (i % 16 == 15) ? ",\n" : ",";
     }
-    text += "};\nextern const unsigned long zz_package_size;\n"
-            "const unsigned long zz_package_size = sizeof zz_package;\n";
+    text +=
+        "};\nextern const unsigned long zz_package_size;\n"
+        "const unsigned long zz_package_size = sizeof zz_package;\n";
     writeFile(out, text);
     return (monotonicMs() - t0) / 1e3;
 }

@@ -55,8 +55,8 @@ enum class GoalKind { None, RatioAtLeast, RatioAtMost, OursAtMost, AboveAtMost }
 struct Row {
     std::string metric;
     std::string unit;
-    std::string ours;   // series
-    std::string peer;   // series
+    std::string ours;  // series
+    std::string peer;  // series
     std::string peerName;
     GoalKind goal;
     double limit;
@@ -70,6 +70,8 @@ const std::vector<Row>& rows() {
          "cat package > sink", GoalKind::RatioAtLeast, 0.98, ">= 0.98 x cat", 0},
         {"Transfer to a FIFO", "MB/s", "transfer.fifo.ours", "transfer.fifo.dd", "dd bs=1M",
          GoalKind::None, 0, "-", 0},
+        {"Transfer to a FIFO: CPU time of the sender", "ms", "transfer.fifo.cpu.ours",
+         "transfer.fifo.cpu.cat", "cat package > sink", GoalKind::None, 0, "-", 1},
         {"Transfer to a FIFO, pieces prefaulted (proposed)", "MB/s", "transfer.fifo.populate",
          "transfer.fifo.cat", "cat package > sink", GoalKind::None, 0, "(>= 0.98 x cat)", 0},
         {"Transfer to a usblp printer (umockdev)", "MB/s", "transfer.usblp.ours",
@@ -117,16 +119,20 @@ std::vector<Evaluated> evaluate(const AllSeries& all) {
             case GoalKind::None:
                 break;
             case GoalKind::RatioAtLeast:
-                if (have) e.met = e.ratio >= row.limit;
+                if (have)
+                    e.met = e.ratio >= row.limit;
                 break;
             case GoalKind::RatioAtMost:
-                if (have) e.met = e.ratio <= row.limit;
+                if (have)
+                    e.met = e.ratio <= row.limit;
                 break;
             case GoalKind::OursAtMost:
-                if (e.ours.runs > 0) e.met = e.ours.median <= row.limit;
+                if (e.ours.runs > 0)
+                    e.met = e.ours.median <= row.limit;
                 break;
             case GoalKind::AboveAtMost:
-                if (have) e.met = e.ours.median - e.peer.median <= row.limit;
+                if (have)
+                    e.met = e.ours.median - e.peer.median <= row.limit;
                 break;
         }
         out.push_back(e);
@@ -250,7 +256,8 @@ int runAll(char** argv) {
         return s;
     };
     Running waitOurs = start(spawnMetric("wait-ours"));
-    for (const char* metric : {"transfer-fifo", "transfer-usblp", "memory", "wait-spin", "startup", "hotplug", "build"}) {
+    for (const char* metric : {"transfer-fifo", "transfer-usblp", "memory", "wait-spin", "startup",
+                               "hotplug", "build"}) {
         std::fprintf(stderr, "zz-bench: %s ...\n", metric);
         const double m0 = monotonicMs();
         const Finished done = run(spawnMetric(metric));
@@ -272,18 +279,18 @@ int runAll(char** argv) {
 
     const std::vector<Evaluated> results = evaluate(all);
     std::ostringstream header;
-    header << "Benchmarks of " << (std::getenv("ZZ_BENCH_COMMIT") ? std::getenv("ZZ_BENCH_COMMIT")
-                                                                   : "this build")
-           << ", " << started << ", " << sysconf(_SC_NPROCESSORS_ONLN) << " cores; "
-           << loadBefore << " before, " << loadAfter << " after; " << fixed(seconds, 0)
-           << " s.\n";
+    header << "Benchmarks of "
+           << (std::getenv("ZZ_BENCH_COMMIT") ? std::getenv("ZZ_BENCH_COMMIT") : "this build")
+           << ", " << started << ", " << sysconf(_SC_NPROCESSORS_ONLN) << " cores; " << loadBefore
+           << " before, " << loadAfter << " after; " << fixed(seconds, 0) << " s.\n";
     std::ostringstream notes;
     for (const auto& [name, series] : all) {
         for (const std::string& text : series.notes) {
             notes << "- " << name << ": " << text << "\n";
         }
     }
-    for (const char* extra : {"build.generate", "build.verify", "build.embed", "hotplug.overhead"}) {
+    for (const char* extra :
+         {"build.generate", "build.verify", "build.embed", "hotplug.overhead"}) {
         if (auto it = all.find(extra); it != all.end()) {
             notes << "- " << extra << ": " << figure(statsOf(it->second.values), 2) << "\n";
         }
@@ -294,12 +301,14 @@ int runAll(char** argv) {
     const std::string table = markdownTable(results);
     std::printf("\n%s\n%s\n%s", header.str().c_str(), table.c_str(), notes.str().c_str());
 
-    std::ofstream(outDir + "/results.md")
-        << "# Benchmarks\n\n" << header.str() << "\n" << table << "\n" << notes.str();
+    std::ofstream(outDir + "/results.md") << "# Benchmarks\n\n"
+                                          << header.str() << "\n"
+                                          << table << "\n"
+                                          << notes.str();
 
     std::ofstream json(outDir + "/results.json");
-    json << "{\n  \"started\": " << jsonString(started)
-         << ",\n  \"commit\": " << jsonString(std::getenv("ZZ_BENCH_COMMIT") ? std::getenv("ZZ_BENCH_COMMIT") : "")
+    json << "{\n  \"started\": " << jsonString(started) << ",\n  \"commit\": "
+         << jsonString(std::getenv("ZZ_BENCH_COMMIT") ? std::getenv("ZZ_BENCH_COMMIT") : "")
          << ",\n  \"cores\": " << sysconf(_SC_NPROCESSORS_ONLN)
          << ",\n  \"load_before\": " << jsonString(loadBefore)
          << ",\n  \"load_after\": " << jsonString(loadAfter)

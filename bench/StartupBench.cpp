@@ -48,10 +48,9 @@ int startupMetric(char**) {
             double paintedAt = 0;
             char windowClass[128] = {};
             const auto at = done.output.find("first_paint_ms ");
-            const bool parsed =
-                at != std::string::npos &&
-                std::sscanf(done.output.c_str() + at, "first_paint_ms %lf %127s", &paintedAt,
-                            windowClass) == 2;
+            const bool parsed = at != std::string::npos &&
+                                std::sscanf(done.output.c_str() + at, "first_paint_ms %lf %127s",
+                                            &paintedAt, windowClass) == 2;
             if (!done.ok() || !parsed || program.windowClass != windowClass) {
                 std::fprintf(stderr, "startup %s: %s, output: %s\n", program.argv[0].c_str(),
                              done.describe().c_str(), done.output.c_str());

@@ -125,8 +125,8 @@ std::vector<Sender> senders(const std::string& package) {
                  // redirection) or moved by dup2 is no longer emulated. cat cannot open its
                  // output by name, so its stand-in is cat's own I/O pattern, a read/write loop of
                  // 128 KiB (coreutils' buffer size), run by dd.
-                 s.argv = {"dd", "if=" + package, "of=" + sink, "bs=128K", "conv=nocreat,notrunc",
-                           "status=none"};
+                 s.argv = {"dd",      "if=" + package,        "of=" + sink,
+                           "bs=128K", "conv=nocreat,notrunc", "status=none"};
                  s.closeStdio = true;
              }
              return s;
@@ -134,8 +134,8 @@ std::vector<Sender> senders(const std::string& package) {
         {"dd",
          [package](const std::string& sink, bool plain) {
              Spawn s;
-             s.argv = {"dd", "if=" + package, "of=" + sink, "bs=1M", "conv=nocreat,notrunc",
-                       "status=none"};
+             s.argv = {"dd",    "if=" + package,        "of=" + sink,
+                       "bs=1M", "conv=nocreat,notrunc", "status=none"};
              // dd opens its output and moves it to descriptor 1 with dup2, unless 1 is free:
              // then the open itself returns 1, and umockdev's preload keeps emulating it.
              s.closeStdio = !plain;
@@ -182,6 +182,8 @@ int fifoThroughput(const std::string& package, std::uint64_t size) {
             }
             if (round > 0) {
                 sample("transfer.fifo." + sender.name, megabytesPerSecond(size, done.wallMs));
+                // The sender's own cost, which the machine's load does not stretch.
+                sample("transfer.fifo.cpu." + sender.name, done.cpuMs);
             }
         }
     }
@@ -205,8 +207,8 @@ vprinter::Sha256::Digest digestOf(const std::string& path, std::uint64_t size) {
         std::perror("mmap package");
         std::exit(1);
     }
-    const auto digest =
-        vprinter::Sha256::of({static_cast<const std::uint8_t*>(map), static_cast<std::size_t>(size)});
+    const auto digest = vprinter::Sha256::of(
+        {static_cast<const std::uint8_t*>(map), static_cast<std::size_t>(size)});
     ::munmap(map, size);
     return digest;
 }
@@ -220,7 +222,8 @@ int usblpThroughput(const std::string& package, std::uint64_t size) {
     config.expectedPackageSha256 = digestOf(package, size);
     const auto printer = bed.addPrinter(config);
     // Into flash mode as the utility puts it there: the download command, then the restart.
-    bed.withPrinter(printer, [](vprinter::VirtualPrinter& p) { p.write(frame(kSrecDownloadCommand)); });
+    bed.withPrinter(printer,
+                    [](vprinter::VirtualPrinter& p) { p.write(frame(kSrecDownloadCommand)); });
     bed.advance(config.timing.leaveDelayMs + config.timing.restartDelayMs + 10);
 
     const std::vector<Sender> all = senders(package);
@@ -240,10 +243,9 @@ int usblpThroughput(const std::string& package, std::uint64_t size) {
                 return 1;
             }
             const bool ours = sender.name == "ours";
-            const std::string sink =
-                ours ? where->node + "?bus=" + std::to_string(where->bus) +
-                           "&addr=" + std::to_string(where->address)
-                     : where->node;
+            const std::string sink = ours ? where->node + "?bus=" + std::to_string(where->bus) +
+                                                "&addr=" + std::to_string(where->address)
+                                          : where->node;
             const Finished done = run(sender.make(sink, false));
             const bool complete = bed.withPrinter(printer, [](vprinter::VirtualPrinter& p) {
                 return p.packageComplete() && p.packageMatched() == true;

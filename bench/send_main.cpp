@@ -224,8 +224,7 @@ bool sendFromCopy(std::u16string_view path) {
         return false;
     }
     platform::Error error;
-    auto device =
-        platform::current().openDevice(path, platform::Access::ExclusiveWrite, &error);
+    auto device = platform::current().openDevice(path, platform::Access::ExclusiveWrite, &error);
     if (device == nullptr) {
         return false;
     }
@@ -264,7 +263,8 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: zz-bench-send [--plain [--populate]] [--memory] [--copy] <path>\n");
+        std::fprintf(stderr,
+                     "usage: zz-bench-send [--plain [--populate]] [--memory] [--copy] <path>\n");
         return 2;
     }
     PlainPathPlatform plainPlatform(platform::native(), populate);
