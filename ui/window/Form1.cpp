@@ -87,6 +87,9 @@ QTabWidget* makeHeaderlessTabs(QWidget* parent, const char* name) {
     auto* tabs = makeControl<QTabWidget>(parent, name);
     tabs->setDocumentMode(true);  // no frame around the pages
     tabs->tabBar()->hide();
+    // Pages change only when the program selects them: no stop for Tab on the hidden headers.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     return tabs;
 }
 
@@ -166,6 +169,25 @@ void Form1::InitializeComponent() {
     connect(StartButton, &QPushButton::clicked, this, &Form1::StartButton_Click);
     connect(AppCloseButton, &QPushButton::clicked, this, &Form1::AppCloseButton_Click);
     connect(PrinterStatusButton, &QPushButton::clicked, this, &Form1::PrinterStatusButton_Click);
+
+    // Tab follows the reading order: the title row, the printer list, then the right side (START,
+    // or the status lists and CLOSE). Hidden and disabled controls are passed over. The printer
+    // list takes the focus first: checking printers is the operator's first step, and Space on
+    // a title-row button would change the language or close the window instead.
+    const std::vector<QWidget*> tabOrder = {LangButton,
+                                            ReleaseNotesButton,
+                                            MinimizeButton,
+                                            CloseButton,
+                                            SupportedPrinterCheckedListBox,
+                                            StartButton,
+                                            FDUPrinterListBox,
+                                            FDUStatusListBox,
+                                            PrinterStatusButton,
+                                            AppCloseButton};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+    SupportedPrinterCheckedListBox->setFocus(Qt::OtherFocusReason);
 
     gFhxSendProgressTimer.setInterval(kSendProgressPollMs);
     connect(&gFhxSendProgressTimer, &QTimer::timeout, this, &Form1::App_RefreshSendProgress);
@@ -285,7 +307,7 @@ void Form1::composeStartPage() {
     InstructionsLabel->setWordWrap(true);
     panel->addDocked(InstructionsLabel, DockLayout::Edge::Top, dip(391));
 
-    StartButton = makeControl<QPushButton>(panel9, "StartButton");
+    StartButton = makeControl<ui::window::CommandButton>(panel9, "StartButton");
     styleCommandButton(StartButton);
     panel->addDocked(StartButton, DockLayout::Edge::Bottom, dip(67));
 }
@@ -320,7 +342,7 @@ void Form1::composeProgressPage() {
     FDUStatusLabel->setBuddy(FDUStatusListBox);
     table->addCell(FDUStatusListBox, 1, 1);
 
-    AppCloseButton = makeControl<QPushButton>(ProgressTabPage, "AppCloseButton");
+    AppCloseButton = makeControl<ui::window::CommandButton>(ProgressTabPage, "AppCloseButton");
     styleCommandButton(AppCloseButton);
     page->addDocked(AppCloseButton, DockLayout::Edge::Bottom, dip(67));
 

@@ -254,10 +254,10 @@ private:
     void App_PumpEvents();
     void App_Pause(std::uint32_t ms);
     void App_RunUpdate(int items, int selected);
-    bool gStartHandling = false;            // a START press is being handled
+    bool gStartHandling = false;  // a START press is being handled
     ui::window::TransferMeter gFhxSendMeter;
     QTimer gFhxSendProgressTimer;
-    std::uint64_t gListGeneration = 0;      // counts rebuilds of the printer list
+    std::uint64_t gListGeneration = 0;  // counts rebuilds of the printer list
     std::unique_ptr<app::DeviceNoticeSource> gDeviceNotices;
     std::unique_ptr<ui::UIMessageChannel> gWorkerMessages;  // worker -> dialog on the UI thread
 };

@@ -34,6 +34,13 @@ void Form1::setVisible(bool visible) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // While START is being handled (a run, or its messages) the window stays, as its disabled
+    // close button says: closed, it would vanish while the run went on unseen, with printers
+    // left half-way in flash mode. The window manager's close (Alt+F4) comes this way too.
+    if (gStartHandling) {
+        event->ignore();
+        return;
+    }
     closed_ = true;
     QWidget::closeEvent(event);
 }

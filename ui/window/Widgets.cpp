@@ -129,9 +129,27 @@ void TextLabel::paintEvent(QPaintEvent* event) {
     }
 }
 
+// --- CommandButton ------------------------------------------------------------------------------
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        // One press per key press: holding Enter must not start a second run or close twice.
+        if (!event->isAutoRepeat() && isEnabled()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 // --- ImageButton --------------------------------------------------------------------------------
 
-ImageButton::ImageButton(QWidget* parent) : QPushButton(parent) {
+ImageButton::ImageButton(QWidget* parent) : CommandButton(parent) {
     setFlat(true);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -240,19 +258,35 @@ ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), rowHeigh
 
 // --- CheckedListBox -----------------------------------------------------------------------------
 
+namespace {
+
+// Entries are "user checkable", so that assistive technology announces them as check boxes with
+// their state and can toggle them. The view itself must not toggle them, though: it would toggle
+// a click on the check box and itemClicked would toggle it back. One click anywhere, or Space,
+// toggles, in CheckedListBox.
+class CheckEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                     const QModelIndex&) override {
+        return false;
+    }
+};
+
+}  // namespace
+
 CheckedListBox::CheckedListBox(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // Entries are not "user checkable" for the view: the view would toggle a click on the check
-    // box itself and itemClicked would toggle it back. One click anywhere toggles, here.
+    setItemDelegate(new CheckEntryDelegate(this));  // owned by the list (Qt parent)
     connect(this, &QListWidget::itemClicked, this, &CheckedListBox::toggle);
 }
 
 int CheckedListBox::addEntry(const QString& text) {
     auto* item = new QListWidgetItem(text, this);  // owned by the list
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     return row(item);
 }

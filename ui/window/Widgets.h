@@ -41,9 +41,20 @@ private:
     QColor border_;
 };
 
+// A push button that Enter and Return press as Space does. Qt gives Enter to a default button in
+// dialogs only; in the main window a focused button would otherwise ignore it.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // A flat push button that draws one of our SVG drawings zoomed into its whole area, over the
 // background colour its style sheet gives (normal, pressed, under the mouse).
-class ImageButton : public QPushButton {
+class ImageButton : public CommandButton {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr);
