@@ -4,6 +4,15 @@
 # The bytes are never turned into a C array: a large package would cost minutes to compile.
 function(zz_embed_resource target file type id)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    if(WIN32)
+        # Windows has resources of its own: a resource script compiled into the executable's
+        # resource section (windres), found with FindResourceW by type and id.
+        zz_embed_win32_resource(${target} "${file}" ${type} ${id})
+        if(ARG_DEPENDS)
+            add_dependencies(${target} ${ARG_DEPENDS})
+        endif()
+        return()
+    endif()
     set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_resource_${type}_${id}.S")
     # The section name must not begin with ".rodata.": the linker would merge it into .rodata.
     # Under its own name it stays a read-only output section that objcopy can extract by name.
@@ -30,4 +39,28 @@ function(zz_embed_resource target file type id)
     if(ARG_DEPENDS)
         add_dependencies(${target} ${ARG_DEPENDS})
     endif()
+endfunction()
+
+# The Windows form: "<id> <type> <file>" lines in one generated resource script per target (the
+# linker keeps a single resource section, so separate scripts would lose all but one). Type 10 is
+# RCDATA.
+function(zz_embed_win32_resource target file type id)
+    set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc")
+    if(type EQUAL 10)
+        set(rc_type RCDATA)
+    else()
+        set(rc_type ${type})
+    endif()
+    # Resource scripts take C string escapes.
+    string(REPLACE "\\" "\\\\" rc_file "${file}")
+    string(REPLACE "\"" "\\\"" rc_file "${rc_file}")
+    get_target_property(entries ${target} ZZ_WIN32_RESOURCES)
+    if(NOT entries)
+        file(GENERATE OUTPUT "${rc}"
+             CONTENT "$<JOIN:$<TARGET_PROPERTY:${target},ZZ_WIN32_RESOURCES>,\n>\n")
+        target_sources(${target} PRIVATE "${rc}")
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY ZZ_WIN32_RESOURCES
+                 "${id} ${rc_type} \"${rc_file}\"")
+    set_property(SOURCE "${rc}" APPEND PROPERTY OBJECT_DEPENDS "${file}")
 endfunction()

@@ -1,9 +1,17 @@
 #include "platform/fake/FakePlatform.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -42,20 +50,81 @@ std::u16string decimal(std::uint64_t value) {
     return digits;
 }
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+#ifdef _WIN32
+// Bytes waiting in the pipe behind a C runtime descriptor; 0 when none or when it cannot tell.
+DWORD pendingBytes(int fd) {
+    const auto pipe = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD available = 0;
+    if (pipe == INVALID_HANDLE_VALUE ||
+        !::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+        return 0;
     }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
+    return available;
+}
+#endif
+
+// A descriptor that becomes readable when rung and stays so until drained. Ringing never blocks.
+// On Linux an eventfd; on Windows, which has no such thing, a pipe that holds at most one byte:
+// it is peeked at before every read and write, since a Windows pipe cannot be made non-blocking.
+class Doorbell {
+public:
+    Doorbell() {
+#ifdef _WIN32
+        if (::_pipe(fds_, 64, _O_BINARY | _O_NOINHERIT) != 0) {
+            fds_[0] = fds_[1] = -1;
+        }
+#else
+        fds_[0] = fds_[1] = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+#endif
+    }
+    ~Doorbell() {
+#ifdef _WIN32
+        for (int fd : fds_) {
+            if (fd >= 0) {
+                ::_close(fd);
+            }
+        }
+#else
+        if (fds_[0] >= 0) {
+            ::close(fds_[0]);
+        }
+#endif
+    }
+    Doorbell(const Doorbell&) = delete;
+    Doorbell& operator=(const Doorbell&) = delete;
+
+    int fd() const {
+        return fds_[0];
+    }
+
+    void ring() {
+#ifdef _WIN32
+        if (fds_[1] >= 0 && pendingBytes(fds_[0]) == 0) {
+            const char one = 1;
+            [[maybe_unused]] const int n = ::_write(fds_[1], &one, 1);
+        }
+#else
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(fds_[1], &one, sizeof one);
+#endif
+    }
+
+    // Consumes what is pending; true when it had been rung.
+    bool drain() {
+#ifdef _WIN32
+        const DWORD pending = fds_[0] >= 0 ? pendingBytes(fds_[0]) : 0;
+        std::array<char, 64> sink{};
+        return pending > 0 &&
+               ::_read(fds_[0], sink.data(),
+                       static_cast<unsigned>(std::min<DWORD>(pending, sink.size()))) > 0;
+#else
+        std::uint64_t count = 0;
+        return ::read(fds_[0], &count, sizeof count) == sizeof count && count > 0;
+#endif
+    }
 
 private:
-    int fd_;
+    int fds_[2];  // read end, write end (one and the same eventfd on Linux)
 };
 
 }  // namespace
@@ -80,7 +149,7 @@ public:
     std::uint64_t nextGeneration = 1;
     std::uint64_t changes = 0;
     bool listingFails = false;
-    std::vector<int> watchers;                   // eventfds of live watchers
+    std::vector<Doorbell*> watchers;             // of live watchers
     std::atomic<std::uint32_t>* tick = nullptr;  // the owning platform's counter, while it lives
 
     Slot& slot(std::size_t id) {
@@ -92,9 +161,8 @@ public:
 
     void notify() {
         ++changes;
-        const std::uint64_t one = 1;
-        for (int fd : watchers) {
-            [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+        for (Doorbell* bell : watchers) {
+            bell->ring();
         }
     }
 
@@ -276,27 +344,32 @@ private:
 
 class FakeWatcher : public DeviceWatcher {
 public:
-    explicit FakeWatcher(std::shared_ptr<FakeBus> bus)
-        : bus_(std::move(bus)), fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    explicit FakeWatcher(std::shared_ptr<FakeBus> bus) : bus_(std::move(bus)) {
         std::lock_guard lock(bus_->mutex);
-        bus_->watchers.push_back(fd_.get());
+        bus_->watchers.push_back(&bell_);
     }
     ~FakeWatcher() override {
         std::lock_guard lock(bus_->mutex);
-        std::erase(bus_->watchers, fd_.get());
+        std::erase(bus_->watchers, &bell_);
     }
-    int fd() const override { return fd_.get(); }
-    bool drain() override {
-        std::uint64_t count = 0;
-        return ::read(fd_.get(), &count, sizeof count) == sizeof count && count > 0;
-    }
+    int fd() const override { return bell_.fd(); }
+    bool drain() override { return bell_.drain(); }
 
 private:
     std::shared_ptr<FakeBus> bus_;
-    UniqueFd fd_;
+    Doorbell bell_;
 };
 
 }  // namespace
+
+bool FakePlatform::descriptorReadable(int fd) {
+#ifdef _WIN32
+    return pendingBytes(fd) > 0;
+#else
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+#endif
+}
 
 FakePlatform::FakePlatform() : bus_(std::make_shared<FakeBus>()) {
     bus_->tick = &tick_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <string>
 
@@ -15,8 +14,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
 }
 
 bool Readable(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+    return platform::FakePlatform::descriptorReadable(fd);
 }
 
 std::vector<std::u16string> Listed(platform::FakePlatform& fake) {

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs one Windows program under Wine for CTest:  wine-run.sh <wine prefix> <program.exe> [args]
+#
+# - Wine's server and its session are started once for the whole test run, and stay a while after
+#   the last program ends, with their output going nowhere: a server (or a Wine service) that held
+#   CTest's output pipe would make CTest wait for it.
+# - The prefix is private (under the build directory) and made once, before the first program.
+# - The Wine debugger is disabled, so that a crash ends the program with its exception code instead
+#   of waiting in winedbg, and never looks like success.
+# - No display: nothing can open a window (a MessageBoxW) that would wait for someone to close it.
+set -eu
+[ "$#" -ge 2 ] || { echo "usage: $0 <wine prefix> <program.exe> [args...]" >&2; exit 2; }
+prefix="$1"
+shift
+
+export WINEPREFIX="$prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# winedbg: no debugger; mscoree, mshtml: no offer to install Mono or Gecko while the prefix is made.
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+unset DISPLAY WAYLAND_DISPLAY
+
+mkdir -p "$prefix"
+(
+    # CTest may start several programs at once: one of them starts the server and the session.
+    flock 9
+    # Seconds the server stays up after its last program: long enough to serve the whole run,
+    # short enough to be gone soon after it. Fails when the server is up already, and then the
+    # session is too.
+    # (Neither may keep the lock's descriptor: the lock would live as long as the server.)
+    if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+        # A new session starts Wine's services (and makes the prefix the first time): let them
+        # belong to this wineboot, whose output goes nowhere, rather than to the first test,
+        # whose output CTest would then wait on until the server ends.
+        wine wineboot </dev/null >/dev/null 2>&1 9>&-
+    fi
+) 9>"$prefix/.lock"
+
+exec wine "$@"
