@@ -129,3 +129,71 @@ TEST(WindowsInterfaces, ThePrinterClassListsNothingUnderWine) {
 }
 
 }  // namespace
+
+namespace {
+
+// GUID_DEVINTERFACE_HID: Wine has no printers, but its virtual mouse and keyboard are HID devices,
+// which take the same SetupAPI walk and the same handles as a printer would.
+constexpr GUID kHidInterfaceGuid = {
+    0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+
+std::vector<std::u16string> listHid() {
+    std::vector<std::u16string> paths;
+    auto list = platform::windows_backend::listDeviceInterfaces(kHidInterfaceGuid);
+    if (!list) {
+        ADD_FAILURE() << "no HID interface set";
+        return paths;
+    }
+    std::array<char16_t, PRINTER_STRING_CHARS> path{};
+    for (std::size_t i = 0; list->pathAt(i, path) == platform::InterfaceList::Entry::Ok; ++i) {
+        paths.emplace_back(path.data());
+    }
+    return paths;
+}
+
+TEST(WindowsInterfaces, DetailPathsComeWholeInTheSystemsOrderOrNotAtAll) {
+    const std::vector<std::u16string> paths = listHid();
+    if (paths.empty()) {
+        GTEST_SKIP() << "this Wine offers no HID interfaces";
+    }
+    for (const std::u16string& path : paths) {
+        EXPECT_EQ(path.rfind(u"\\\\?\\", 0), 0u) << platform::toUtf8(path);
+        EXPECT_TRUE(path.ends_with(u"#{4d1e55b2-f16f-11cf-88cb-001111000030}"))
+            << platform::toUtf8(path);
+    }
+    EXPECT_EQ(listHid(), paths);
+
+    // A path that does not fit is not cut short: that entry is unavailable, the next one is not.
+    auto list = platform::windows_backend::listDeviceInterfaces(kHidInterfaceGuid);
+    ASSERT_NE(list, nullptr);
+    std::vector<char16_t> tight(paths[0].size(), u'#');
+    EXPECT_EQ(list->pathAt(0, tight), platform::InterfaceList::Entry::Unavailable);
+    EXPECT_TRUE(std::all_of(tight.begin(), tight.end(), [](char16_t c) { return c == u'#'; }));
+    std::vector<char16_t> exact(paths[0].size() + 1);
+    EXPECT_EQ(list->pathAt(0, exact), platform::InterfaceList::Entry::Ok);
+    EXPECT_EQ(std::u16string(exact.data()), paths[0]);
+    if (paths.size() > 1) {
+        EXPECT_EQ(list->pathAt(1, exact), platform::InterfaceList::Entry::Ok);
+    }
+}
+
+// A device with nothing to say: the read is given up after its wait (and cancelled) instead of
+// blocking for ever, and a device without an IEEE 1284 id says why.
+TEST(WindowsDevices, AReadOfASilentDeviceEndsAndANonPrinterHasNoId) {
+    const std::vector<std::u16string> paths = listHid();
+    if (paths.empty()) {
+        GTEST_SKIP() << "this Wine offers no HID interfaces";
+    }
+    Error error;
+    auto device = platform::native().openDevice(paths[0], Access::SharedReadWrite, &error);
+    ASSERT_NE(device, nullptr) << error.message;
+    std::array<std::uint8_t, 64> out{};
+    EXPECT_EQ(device->readSome(out, &error), 0);
+    EXPECT_EQ(device->readSome(out, &error), 0);
+    error = {};
+    EXPECT_EQ(device->queryDeviceId(out, &error), -1);
+    EXPECT_NE(error.code, 0);
+    EXPECT_FALSE(error.message.empty());
+}
+
+}  // namespace

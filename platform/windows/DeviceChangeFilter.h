@@ -1,0 +1,31 @@
+// The device-change notice of a Windows build of the window. Windows broadcasts WM_DEVICECHANGE
+// with DBT_DEVNODES_CHANGED to every top-level window whenever a device node arrives or leaves; no
+// descriptor becomes readable (the platform's watchDevices() is null on Windows). Installed on the
+// application with QCoreApplication::installNativeEventFilter(), this filter turns those messages
+// into calls of `onChange` on the user-interface thread.
+//
+// Qt code: compiled only in a Windows build of the window (Qt's own Windows packages), never in
+// the mingw cross-build of the lower layers, which has no Qt.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <functional>
+
+namespace platform::windows_backend {
+
+class DeviceChangeFilter final : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    explicit DeviceChangeFilter(std::function<void()> onChange, QObject* parent = nullptr);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    std::function<void()> onChange_;
+    bool pending_ = false;
+};
+
+}  // namespace platform::windows_backend
