@@ -65,13 +65,15 @@ Received ReceivedBy(const vprinter::VirtualPrinter& printer, std::size_t from) {
 Fixture::Fixture(Options options)
     : bed(UsblpTestbed::Options{.clock = options.clock}), options_(options) {
     if (options_.speedUp > 0) {
-        scaled = std::make_unique<ScaledClockPlatform>(
-            platform::native(), options_.speedUp, kFirstTick, [this](std::uint32_t ms) {
-                bed.advance(ms);
-                if (afterSlice) {
-                    afterSlice();
-                }
-            });
+        // The printers' time passes with the workflow's: on the sleeping thread, slice by slice.
+        auto timePassed = [this](std::uint32_t ms) {
+            bed.advance(ms);
+            if (afterSlice) {
+                afterSlice();
+            }
+        };
+        scaled = std::make_unique<ScaledClockPlatform>(platform::native(), options_.speedUp,
+                                                       kFirstTick, std::move(timePassed));
         scope_.emplace(*scaled);
     }
     // One process may run several tests: the printer layer's tables start empty for each.
@@ -123,7 +125,8 @@ void Fixture::Load() {
         dialog.show();
         if (info.MsgType == ui::MSG_TYPE_RESULT) {
             s.icon = dialog.updatedImageIndex();
-            if (const auto* line = dialog.findChild<QLabel*>(QStringLiteral("UI_UpdatedPrintersLabel"))) {
+            if (const auto* line =
+                    dialog.findChild<QLabel*>(QStringLiteral("UI_UpdatedPrintersLabel"))) {
                 s.resultLine = line->text();
             }
             if (const auto* label =
@@ -138,8 +141,8 @@ void Fixture::Load() {
         shown.push_back(s);
     });
     form->show();
-    QObject::connect(form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted,
-                     form.get(), [this](const QModelIndex&, int first, int) {
+    QObject::connect(form->FDUStatusListBox->model(), &QAbstractItemModel::rowsInserted, form.get(),
+                     [this](const QModelIndex&, int first, int) {
                          const QString text = form->FDUStatusListBox->item(first)->text();
                          history[first] << text;
                          if (onRowStatus) {
@@ -175,8 +178,8 @@ void Fixture::CheckAll() {
 
 bool Fixture::ReceivedEverything(UsblpTestbed::PrinterId id) {
     const Received r = ReceivedBy(id);
-    return r.commands == BothCommands() && r.framesExact && r.strayBytes == 0 && r.packageComplete &&
-           r.packageBytes == packageSize_ && r.packageMatched == true;
+    return r.commands == BothCommands() && r.framesExact && r.strayBytes == 0 &&
+           r.packageComplete && r.packageBytes == packageSize_ && r.packageMatched == true;
 }
 
 Received Fixture::ReceivedBy(UsblpTestbed::PrinterId id, std::size_t from) {

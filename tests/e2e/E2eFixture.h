@@ -66,14 +66,13 @@ inline const QStringList kUpdated{kIdle, kSetting, kFlash, kSending, kStoring, k
 // Took no command (busy, no state, gone before its turn), or never left the bus.
 inline const QStringList kNotSwitched{kIdle, kSetting, kFlashFail, kNotConnected, kNotFound};
 // Took the command and left, but no single flash-mode device carries its serial number.
-inline const QStringList kNotFoundInFlashMode{kIdle,         kSetting,      kFlash,
-                                               kNotConnected, kNotFound};
+inline const QStringList kNotFoundInFlashMode{kIdle, kSetting, kFlash, kNotConnected, kNotFound};
 // Found in flash mode, but the package did not go through.
 inline const QStringList kTransferFailed{kIdle,    kSetting,         kFlash,
-                                          kSending, kFlashingTimeout, kNotFound};
+                                         kSending, kFlashingTimeout, kNotFound};
 // Took the whole package and stayed in flash mode.
 inline const QStringList kNeverSwitchedOff{kIdle,    kSetting, kFlash,
-                                            kSending, kStoring, kUpdateTimeout};
+                                           kSending, kStoring, kUpdateTimeout};
 }  // namespace rows
 
 // The exact bytes of the frame of `command`.

@@ -47,10 +47,10 @@ protected:
     // Printer delays as a real printer might have them: it leaves 1.5 s after the command, is back
     // in flash mode 5 s later, and switches off 25 s after the package.
     FaultMatrix()
-        : Fixture({.clock = UsblpTestbed::Clock::Manual,
-                   .speedUp = kSpeedUp,
-                   .timing = {.leaveDelayMs = 1500, .restartDelayMs = 5000, .applyDelayMs = 25000}}) {
-    }
+        : Fixture(
+              {.clock = UsblpTestbed::Clock::Manual,
+               .speedUp = kSpeedUp,
+               .timing = {.leaveDelayMs = 1500, .restartDelayMs = 5000, .applyDelayMs = 25000}}) {}
 
     void TearDown() override {
         // The printer layer reports its own troubles in the system error box: none is expected.
@@ -72,7 +72,8 @@ protected:
         std::vector<std::int32_t> out;
         for (int r = 0; r < form->FDUStatusListBox->count(); ++r) {
             const int slot = app::IdleSlotOfRow(gFDUPrinterInfo.IdleModePrinters, r);
-            out.push_back(slot < 0 ? -1 : gFDUPrinterInfo.FDUStatus[static_cast<std::size_t>(slot)]);
+            out.push_back(slot < 0 ? -1
+                                   : gFDUPrinterInfo.FDUStatus[static_cast<std::size_t>(slot)]);
         }
         return out;
     }
@@ -163,6 +164,9 @@ void NeverReturns(vprinter::Config& c) {
 void ReturnsWithAnotherSerial(vprinter::Config& c) {
     c.faults.returnSerial = c.identity.serial + "-2";
 }
+void ReturnsWithTheSecondPrintersSerial(vprinter::Config& c) {
+    c.faults.returnSerial = "E2E-B";
+}
 void UnpluggedAtTheFirstByte(vprinter::Config& c) {
     c.faults.unplugAfterBytes = 0;
 }
@@ -211,6 +215,15 @@ const std::vector<FaultCase>& Cases() {
          Event::None,
          false,
          0},
+        // Two flash-mode devices carry B's serial number: neither can be told to be B, so
+        // neither gets B's package (nor A's).
+        {"ComesBackWithTheSerialOfAnotherCheckedPrinter",
+         {{"E2E-A", ReturnsWithTheSecondPrintersSerial, rows::kNotFoundInFlashMode, Status_Failed,
+           Gets::CommandsOnly},
+          {"E2E-B", nullptr, rows::kNotFoundInFlashMode, Status_Failed, Gets::CommandsOnly}},
+         Event::None,
+         false,
+         0},
         // The open fails: nothing to tell beyond the row.
         {"GoneBeforeTheTransferOpens",
          {{"E2E-A", nullptr, rows::kTransferFailed, Status_Failed, Gets::CommandsOnly}},
@@ -218,14 +231,14 @@ const std::vector<FaultCase>& Cases() {
          false,
          0},
         {"UnpluggedAtTheStartOfTheTransfer",
-         {{"E2E-A", UnpluggedAtTheFirstByte, rows::kTransferFailed, Status_Failed,
-           Gets::Package, 0}},
+         {{"E2E-A", UnpluggedAtTheFirstByte, rows::kTransferFailed, Status_Failed, Gets::Package,
+           0}},
          Event::None,
          true,
          0},
         {"UnpluggedBeforeTheLastByte",
-         {{"E2E-A", UnpluggedBeforeTheLastByte, rows::kTransferFailed, Status_Failed,
-           Gets::Package, -1}},
+         {{"E2E-A", UnpluggedBeforeTheLastByte, rows::kTransferFailed, Status_Failed, Gets::Package,
+           -1}},
          Event::None,
          true,
          0},
@@ -347,8 +360,8 @@ protected:
     // not this product, near misses of its name among them.
     std::vector<PrinterId> AddSeven(int position, PrinterId& supported) {
         static const std::pair<const char*, const char*> kOthers[] = {
-            {"NOL", "RXP5101"},   {"nol", "PKR6600u"}, {"NOL", "PKR6600u "},
-            {"NOL", "PKR6600"},   {"ZR", "LabelJet"},  {"ACME", "PKR6600u"},
+            {"NOL", "RXP5101"}, {"nol", "PKR6600u"}, {"NOL", "PKR6600u "},
+            {"NOL", "PKR6600"}, {"ZR", "LabelJet"},  {"ACME", "PKR6600u"},
         };
         std::vector<PrinterId> all;
         int other = 0;
@@ -405,7 +418,8 @@ TEST_P(SevenDevices, OnlyTheFirstSixAreListed) {
 
 INSTANTIATE_TEST_SUITE_P(SupportedAt, SevenDevices, ::testing::Values(6, 7),
                          [](const ::testing::TestParamInfo<int>& param) {
-                             return param.param == 6 ? std::string("Sixth") : std::string("Seventh");
+                             return param.param == 6 ? std::string("Sixth")
+                                                     : std::string("Seventh");
                          });
 
 // --- a hotplug storm during the whole run --------------------------------------------------------
@@ -504,7 +518,8 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
     const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
     const auto flashPath = [&](std::u16string_view serial) {
         const int j = app::FindSelectedSlotBySerial(flash, serial);
-        return j < 0 ? std::u16string() : std::u16string(flash.DevicePath[static_cast<std::size_t>(j)].view());
+        return j < 0 ? std::u16string()
+                     : std::u16string(flash.DevicePath[static_cast<std::size_t>(j)].view());
     };
     const std::u16string idleA(idle.DevicePath[0].view());
     const std::u16string idleB(idle.DevicePath[1].view());

@@ -35,7 +35,8 @@ void ScaledClockPlatform::sleepMs(std::uint32_t ms) {
     std::uint32_t left = ms;
     do {
         const std::uint32_t slice = std::min(left, kSliceMs);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uint64_t{slice} * 1000 / speedUp_));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uint64_t{slice} * 1000 / speedUp_));
         virtualMs_ += slice;
         if (timePassed_) {
             timePassed_(slice);

@@ -48,8 +48,7 @@ public:
     std::unique_ptr<platform::DeviceWatcher> watchDevices() override;
 
     platform::ModuleHandle ownModule() override;
-    platform::ResourceHandle findResource(platform::ModuleHandle module, int type,
-                                          int id) override;
+    platform::ResourceHandle findResource(platform::ModuleHandle module, int type, int id) override;
     platform::ResourceHandle loadResource(platform::ModuleHandle module,
                                           platform::ResourceHandle found) override;
     std::size_t sizeofResource(platform::ModuleHandle module,

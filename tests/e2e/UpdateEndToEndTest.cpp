@@ -57,7 +57,8 @@ class UpdateEndToEnd : public e2e::Fixture {
 protected:
     UpdateEndToEnd()
         : Fixture({.clock = UsblpTestbed::Clock::RealTime,
-                   .timing = {.leaveDelayMs = 500, .restartDelayMs = 1000, .applyDelayMs = 2000}}) {}
+                   .timing = {.leaveDelayMs = 500, .restartDelayMs = 1000, .applyDelayMs = 2000}}) {
+    }
 
     // Runs START and reports what the user-interface thread spent on it.
     void Start() {
