@@ -31,9 +31,10 @@ namespace bench {
 namespace {
 
 // Measured runs per sender, after one warm-up round. A FIFO takes the package in a few tens of
-// milliseconds, where the machine's noise is large: many runs. The printer takes about a second.
+// milliseconds, where the machine's noise is large: many runs. The printer takes about a second,
+// and shares the two cores with the testbed's handler thread: fewer, but not few.
 constexpr int kFifoRuns = 40;
-constexpr int kUsblpRuns = 5;
+constexpr int kUsblpRuns = 9;
 constexpr int kMemoryRuns = 5;
 
 struct Sender {
