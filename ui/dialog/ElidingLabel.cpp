@@ -1,5 +1,7 @@
 #include "ui/dialog/ElidingLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
@@ -18,9 +20,24 @@ QStringList paragraphsOf(const QString& text) {
     return text.split(kLineBreak);
 }
 
+// Assistive technology should meet the label as the text it is, not as an empty frame.
+QAccessibleInterface* accessibleLabel(const QString& className, QObject* object) {
+    if (className == QLatin1String(ElidingLabel::staticMetaObject.className()) &&
+        object != nullptr && object->isWidgetType()) {
+        // Qt's accessibility cache owns the interface.
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ElidingLabel::ElidingLabel(QWidget* parent) : QFrame(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleLabel);
+        return true;
+    }();
+    (void)accessible;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -84,6 +84,9 @@ UI_Message::UI_Message(QWidget* parent) : QDialog(parent) {
 
     MainTabControl = new QTabWidget(this);
     MainTabControl->setObjectName(QStringLiteral("MainTabControl"));
+    // Only the program switches pages: the hidden headers take no focus, OK is the one stop.
+    MainTabControl->setFocusPolicy(Qt::NoFocus);
+    MainTabControl->tabBar()->setFocusPolicy(Qt::NoFocus);
     MainTabControl->setFont(segoeUi(11));
     frame->addWidget(MainTabControl, 1);
 
@@ -140,7 +143,7 @@ UI_Message::UI_Message(QWidget* parent) : QDialog(parent) {
     UI_OkButton->setFlat(true);
     UI_OkButton->setFont(segoeUi(10, true));
     UI_OkButton->setFixedHeight(dip(54));
-    UI_OkButton->setDefault(true);
+    UI_OkButton->setDefault(true);  // Enter and Return press OK wherever the focus is
     UI_OkButton->setCursor(Qt::PointingHandCursor);
     connect(UI_OkButton, &QPushButton::clicked, this, [this] { UI_OkButton_Click(); });
     frame->addWidget(UI_OkButton);
@@ -205,6 +208,8 @@ void UI_Message::centreOverOwner() {
 void UI_Message::UI_Load_Handler() {
     // Only the program switches pages.
     MainTabControl->tabBar()->hide();
+    // The one control has the focus: Space presses it too, and a screen reader starts there.
+    UI_OkButton->setFocus(Qt::OtherFocusReason);
 
     UI_CaptionLabel->setText(gUI_Message_CaptionStr);
     UI_CaptionLabel->setAccessibleName(gUI_Message_CaptionStr);

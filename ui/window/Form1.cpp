@@ -105,6 +105,7 @@ QIcon makeWindowIcon() {
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    ui::window::installAccessibility();
     InitializeComponent();
 }
 
@@ -340,6 +341,7 @@ void Form1::composeProgressPage() {
     FDUStatusListBox = makeControl<ListBox>(Progress_TabLayoutPanel, "FDUStatusListBox", dip(30));
     FDUStatusListBox->setFont(segoeUi(11));
     FDUStatusLabel->setBuddy(FDUStatusListBox);
+    FDUStatusListBox->setRowsDescribedBy(FDUPrinterListBox);  // a status names its printer
     table->addCell(FDUStatusListBox, 1, 1);
 
     AppCloseButton = makeControl<ui::window::CommandButton>(ProgressTabPage, "AppCloseButton");

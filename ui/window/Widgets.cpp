@@ -1,5 +1,7 @@
 #include "ui/window/Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -212,7 +214,36 @@ void AnimatedImageButton::nextFrame() {
 
 // --- PictureBox ---------------------------------------------------------------------------------
 
+namespace {
+
+QAccessibleInterface* accessibleControl(const QString& className, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    // Qt's accessibility cache owns the interfaces.
+    if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    }
+    // The main window is a plain widget to Qt, which would call it a client area.
+    if (className == QLatin1String("Form1") && widget->isWindow()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleControl);
+        return true;
+    }();
+    (void)installed;
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setAutoFillBackground(true);
 }
 
@@ -254,6 +285,25 @@ ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), rowHeigh
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);  // wider entries scroll instead
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { describeRows(first, last); });
+}
+
+void ListBox::setRowsDescribedBy(const QListWidget* partner) {
+    describedBy_ = partner;
+    describeRows(0, count() - 1);
+}
+
+void ListBox::describeRows(int first, int last) {
+    if (describedBy_ == nullptr) {
+        return;
+    }
+    for (int row = first; row <= last; ++row) {
+        const QListWidgetItem* partner = describedBy_->item(row);
+        if (QListWidgetItem* entry = item(row); entry != nullptr && partner != nullptr) {
+            entry->setData(Qt::AccessibleDescriptionRole, partner->text());
+        }
+    }
 }
 
 // --- CheckedListBox -----------------------------------------------------------------------------

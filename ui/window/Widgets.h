@@ -97,6 +97,10 @@ private:
     QTimer timer_;
 };
 
+// Makes the window's own kinds of control known to assistive technology (picture boxes are
+// graphics). Idempotent; the controls call it when they are made.
+void installAccessibility();
+
 // A picture box: a background colour and an SVG drawing zoomed to fit, centred.
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -121,8 +125,16 @@ public:
     explicit ListBox(int rowHeight, QWidget* parent = nullptr);
     int rowHeight() const { return rowHeight_; }
 
+    // Columns side by side: every entry of this list is described, for assistive technology, by
+    // the entry of `partner` in the same row (a status line by its printer's serial number), as
+    // it is when the entry is added. `partner` must outlive this list (a sibling does).
+    void setRowsDescribedBy(const QListWidget* partner);
+
 private:
+    void describeRows(int first, int last);
+
     int rowHeight_;
+    const QListWidget* describedBy_ = nullptr;
 };
 
 // The checked list box of the printer list: every entry has a check mark, and one click anywhere

@@ -1,0 +1,156 @@
+// The transfer's progress on the progress page: the meter's arithmetic (whole percent reached,
+// never back, never past 100, throughput over the recent past across the tick's wrap), and the bar
+// beside the step label fed from the window's counter by its own timer.
+#include <QApplication>
+#include <QTest>
+
+#include <cstdint>
+#include <vector>
+
+#include <QTabWidget>
+
+#include "ui/window/TransferProgress.h"
+#include "ui/window/Widgets.h"
+#include "window_fixture.h"
+
+namespace {
+
+using ui::window::TransferMeter;
+using ui::window::TransferReading;
+
+struct Step {
+    std::uint64_t sent;
+    std::uint64_t total;
+    std::uint32_t tick;
+    int percent;  // expected afterwards
+};
+
+TEST(TransferMeter, PercentIsWholePercentReachedNeverBackNeverPast100) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"rises in whole percent, 100 only when all went out",
+         {{0, 1000, 10, 0},
+          {9, 1000, 20, 0},
+          {10, 1000, 30, 1},
+          {999, 1000, 40, 99},
+          {1000, 1000, 50, 100}}},
+        {"a stale lower reading keeps the percentage",
+         {{600, 1000, 10, 60}, {100, 1000, 20, 60}, {0, 1000, 30, 60}, {610, 1000, 40, 61}}},
+        {"an unknown total keeps it too", {{500, 1000, 10, 50}, {0, 0, 20, 50}, {900, 0, 30, 50}}},
+        {"more than the total is all of it", {{5000, 1000, 10, 100}, {2000, 1000, 20, 100}}},
+        {"a package of 77 MB, byte by byte at its end",
+         {{76'943'601, 76'943'602, 10, 99}, {76'943'602, 76'943'602, 20, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferMeter meter;
+        meter.start(0);
+        EXPECT_EQ(meter.reading().percent, 0);
+        for (const Step& step : c.steps) {
+            EXPECT_EQ(meter.sample(step.sent, step.total, step.tick).percent, step.percent)
+                << step.sent << " of " << step.total;
+        }
+        meter.start(100);  // the next printer's transfer starts at 0 % again
+        EXPECT_EQ(meter.reading().percent, 0);
+        EXPECT_FALSE(meter.reading().megabytesPerSecond.has_value());
+    }
+}
+
+TEST(TransferMeter, ThroughputIsTakenOverTheRecentPastAcrossTheTicksWrap) {
+    TransferMeter meter;
+    const std::uint32_t start = 0xFFFFFF00u;  // the 32-bit tick wraps 256 ms into the transfer
+    meter.start(start);
+    const std::uint64_t total = 100'000'000;
+    // Too short a span for a figure.
+    EXPECT_FALSE(meter.sample(400'000, total, start + 200).megabytesPerSecond.has_value());
+    // 2 MB/s for 4 s.
+    std::uint64_t sent = 400'000;
+    std::uint32_t tick = start + 200;
+    for (int i = 0; i < 40; ++i) {
+        sent += 200'000;
+        tick += 100;
+        meter.sample(sent, total, tick);
+    }
+    ASSERT_TRUE(meter.reading().megabytesPerSecond.has_value());
+    EXPECT_NEAR(*meter.reading().megabytesPerSecond, 2.0, 1e-9);
+    // Then the printer slows to 0.5 MB/s: after a few seconds the figure is that of the present,
+    // not the average since the start.
+    for (int i = 0; i < 50; ++i) {
+        sent += 50'000;
+        tick += 100;
+        meter.sample(sent, total, tick);
+    }
+    EXPECT_NEAR(*meter.reading().megabytesPerSecond, 0.5, 1e-9);
+    // A stall shows as a falling figure, samples at one moment count once.
+    for (int i = 0; i < 100; ++i) {
+        meter.sample(sent, total, tick);
+    }
+    tick += 3000;
+    EXPECT_NEAR(*meter.sample(sent, total, tick).megabytesPerSecond, 0.0, 1e-9);
+}
+
+TEST(TransferMeter, ReadingText) {
+    EXPECT_EQ(ui::window::transferReadingText({}), QStringLiteral("0 %"));
+    EXPECT_EQ(ui::window::transferReadingText({47, 11.25}),
+              QStringLiteral("47 %  \u00b7  11.3 MB/s"));
+    EXPECT_EQ(ui::window::transferReadingText({100, 0.04}),
+              QStringLiteral("100 %  \u00b7  0.0 MB/s"));
+    EXPECT_EQ(ui::window::transferReadingText({3, 250.4}), QStringLiteral("3 %  \u00b7  250 MB/s"));
+}
+
+TEST_F(WindowTest, TransferBarFollowsTheCounterWhileShownAndGoesWhenHidden) {
+    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
+    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
+    ui::window::TransferBar* bar = window_->FhxSendProgressBar;
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(window_->isSendProgressPolling());
+
+    firmware::TransferCounter& counter = window_->gFhxSendProgress;
+    counter.onProgress(0, 0);
+    window_->App_ShowSendProgress(true);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(window_->isSendProgressPolling());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->text(), QStringLiteral("0 %"));
+    // The bar sits beside the step text, in the label's cell, and the text keeps clear of it.
+    const QRect label = window_->Progress_UpdateStepsLabel->geometry();
+    EXPECT_TRUE(label.contains(bar->geometry())) << "bar outside the step label's cell";
+    EXPECT_LE(window_->Progress_UpdateStepsLabel->contentsRect().right(),
+              bar->geometry().left() - label.left());
+    EXPECT_EQ(window_->Progress_UpdateStepsLabel->visibleLines(),
+              QStringList{QStringLiteral("Processing step: [2/3]")});
+
+    // The window's own timer picks the counter up (no timing asserted: it is waited for).
+    counter.onProgress(0, 4'000'000);
+    fake_.advance(1000);
+    counter.onProgress(1'000'000, 4'000'000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == 25; }, 5000));
+    EXPECT_EQ(bar->text(), QStringLiteral("25 %  \u00b7  1.0 MB/s"));
+
+    // A reading that went back changes nothing; one past the end shows 100 %.
+    counter.onProgress(500'000, 4'000'000);
+    window_->App_RefreshSendProgress();
+    EXPECT_EQ(bar->value(), 25);
+    counter.onProgress(9'000'000, 4'000'000);
+    fake_.advance(1000);
+    window_->App_RefreshSendProgress();
+    EXPECT_EQ(bar->value(), 100);
+
+    window_->App_ShowSendProgress(false);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(window_->isSendProgressPolling());
+    EXPECT_EQ(window_->Progress_UpdateStepsLabel->contentsMargins(), QMargins());
+    window_->App_RefreshSendProgress();  // a poll that was already queued does nothing
+    EXPECT_TRUE(bar->isHidden());
+
+    // The next transfer starts at 0 % again.
+    counter.onProgress(0, 0);
+    window_->App_ShowSendProgress(true);
+    EXPECT_EQ(bar->value(), 0);
+    window_->App_ShowSendProgress(false);
+}
+
+}  // namespace
