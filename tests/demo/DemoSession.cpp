@@ -84,8 +84,17 @@ DemoSession::DemoSession(const std::vector<std::string>& args, Input input,
 
 DemoSession::~DemoSession() {
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        // Asked first: the demo then closes its program and removes its testbed.
+        kill(pid_, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                break;
+            }
+            poll(nullptr, 0, 20);
+        }
     }
     if (in_ >= 0) {
         close(in_);
@@ -196,6 +205,12 @@ void DemoSession::send(const std::string& line) {
             return;
         }
         done += static_cast<std::size_t>(n);
+    }
+}
+
+void DemoSession::signal(int number) {
+    if (pid_ > 0) {
+        kill(pid_, number);
     }
 }
 

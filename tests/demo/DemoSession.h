@@ -19,7 +19,8 @@ public:
 
     DemoSession(const std::vector<std::string>& args, Input input,
                 const std::map<std::string, std::string>& env = {});
-    ~DemoSession();  // kills a demo still running (a failed test must not leave one behind)
+    // Ends a demo still running (a failed test must not leave one behind): asked, then killed.
+    ~DemoSession();
     DemoSession(const DemoSession&) = delete;
     DemoSession& operator=(const DemoSession&) = delete;
 
@@ -40,6 +41,7 @@ public:
                                         std::chrono::seconds limit = std::chrono::seconds(60));
 
     void send(const std::string& line);
+    void signal(int number);
     void closeInput();
 
     // Reads the rest of the output and reaps the demo; the wait status, or nothing if it has not

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -176,6 +178,43 @@ TEST(Demo, ScriptWithoutStandardInputEndsWithTheProgram) {
         expectCleanEnd(a, demo);
     }
     std::remove(script.c_str());
+}
+
+bool gone(pid_t pid, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (kill(pid, 0) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        usleep(20'000);
+    }
+    return errno == ESRCH;
+}
+
+// Ended from outside, the demo takes its program with it: cleanly when asked (SIGTERM, as when
+// its terminal closes), and even when killed outright, where it cannot clean up itself.
+TEST(Demo, ProgramEndsWithTheDemo) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        DemoSession demo({ZZ_DEMO_EXE, "--no-package", "--", ZZ_DEMO_PROBE},
+                         DemoSession::Input::Pipe);
+        ASSERT_TRUE(demo.started());
+        const Announced a = announcement(demo);
+        ASSERT_NE(demo.waitForText("probe: ready"), std::nullopt) << demo.transcript();
+        demo.signal(signal);
+        const auto status = demo.finish();
+        ASSERT_NE(status, std::nullopt) << demo.transcript();
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM)
+                << demo.transcript();
+            expectCleanEnd(a, demo);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status));
+            EXPECT_TRUE(gone(a.child, std::chrono::seconds(30)))
+                << "the program outlived its demo: " << a.child;
+            std::filesystem::remove_all(a.root);  // what the killed demo could not do
+        }
+    }
 }
 
 // The real utility, offscreen, started by the demo: its load sequence lists the fleet (each of

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ void onStopSignal(int signal) {
 }
 
 constexpr std::size_t kMaxLine = 512;
+constexpr std::string_view kExecChild = "--exec-child";  // internal: see execChild
 constexpr auto kChildGrace = std::chrono::seconds(5);
 
 struct Options {
@@ -420,9 +422,27 @@ std::optional<std::deque<std::string>> readScript(const std::string& path) {
     return lines;
 }
 
+// The program's first moments, in a process of its own that the demo started: it ties its life to
+// the demo's (the fleet goes with the demo; a utility left behind would talk to nothing), then
+// becomes the program. A fresh process without threads, unlike the demo, where nothing but a
+// spawn is safe between fork and exec.
+[[noreturn]] void execChild(char** argv) {
+    const pid_t demo = static_cast<pid_t>(std::strtol(argv[2], nullptr, 10));
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != demo) {
+        _exit(1);  // the demo ended before the tie was made
+    }
+    execvp(argv[3], argv + 3);
+    std::fprintf(stderr, "zz-demo: cannot start %s: %s\n", argv[3], std::strerror(errno));
+    _exit(127);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string_view(argv[1]) == kExecChild) {
+        execChild(argv);
+    }
     std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
         return 2;
@@ -430,6 +450,13 @@ int main(int argc, char** argv) {
     // The testbed must be served by umockdev's preload in this process and in the child alike;
     // without it, /dev/usb/lp* would be the machine's own printers.
     vprinter::ensureUmockdevPreload(argv);
+    std::array<char, 4096> selfPath{};
+    const ssize_t selfLength = readlink("/proc/self/exe", selfPath.data(), selfPath.size() - 1);
+    if (selfLength <= 0) {
+        std::fprintf(stderr, "zz-demo: cannot find its own executable: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const std::string self(selfPath.data(), static_cast<std::size_t>(selfLength));
 
     std::deque<std::string> script;
     if (!options->script.empty()) {
@@ -487,9 +514,11 @@ int main(int argc, char** argv) {
         for (const std::string& line : fleet.describe()) {
             console.line(line);
         }
+        // Through this very executable, which makes the program end with the demo.
+        std::vector<std::string> launch{self, std::string(kExecChild), std::to_string(getpid())};
+        launch.insert(launch.end(), options->program.begin(), options->program.end());
         std::string error;
-        std::optional<demo::ChildProcess> child =
-            demo::ChildProcess::start(options->program, &error);
+        std::optional<demo::ChildProcess> child = demo::ChildProcess::start(launch, &error);
         if (!child) {
             console.line("zz-demo: " + error);
             result = 1;
