@@ -72,6 +72,13 @@ TEST_F(OperatorDuringRunTest, TransferProgressOnlyRisesStaysWithin100AndGoesWith
         if (info.MsgType == ui::MSG_TYPE_MESSAGE) {
             atMessage = LookAtProgress();
             EXPECT_TRUE(form->isSendProgressPolling());
+            // A picture of the page mid-transfer, for a look (run under Xvfb with
+            // QT_QPA_PLATFORM=xcb for the real window system's rendering).
+            const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                QApplication::processEvents();
+                EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/progress_transfer.png")));
+            }
         }
         shown.push_back({info.MsgType, info.MessageStr, info.TotalPrinters, info.UpdatedPrinters,
                          statusLog.size()});
