@@ -1,5 +1,6 @@
 #include "ui/window/Design.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace ui::window {
@@ -15,11 +16,36 @@ QStringList fallbacks() {
             QStringLiteral("sans-serif")};
 }
 
+// The first preferred face that is installed, looked up once. Naming only that face spares every
+// font of the window its own fallback search through the whole list at start-up.
+QStringList installedFamily(const QStringList& preferred) {
+    for (const QString& family : preferred) {
+        if (QFontDatabase::hasFamily(family)) {
+            return {family};
+        }
+    }
+    return preferred;
+}
+
+const QStringList& resolvedFamilies() {
+    static const QStringList families = installedFamily(fallbacks());
+    return families;
+}
+
+const QStringList& resolvedSemiboldFamilies() {
+    static const QStringList families = [] {
+        QStringList preferred = fallbacks();
+        preferred.prepend(QStringLiteral("Segoe UI Semibold"));
+        return installedFamily(preferred);
+    }();
+    return families;
+}
+
 }  // namespace
 
 QFont segoeUi(double points, Weight weight, Slant slant) {
     QFont font;
-    font.setFamilies(fallbacks());
+    font.setFamilies(resolvedFamilies());
     font.setPointSizeF(points);
     font.setBold(weight == Weight::Bold);
     font.setItalic(slant == Slant::Italic);
@@ -29,9 +55,7 @@ QFont segoeUi(double points, Weight weight, Slant slant) {
 
 QFont segoeUiSemiboldBold(double points) {
     QFont font = segoeUi(points, Weight::Bold);
-    QStringList families = fallbacks();
-    families.prepend(QStringLiteral("Segoe UI Semibold"));
-    font.setFamilies(families);
+    font.setFamilies(resolvedSemiboldFamilies());
     return font;
 }
 
