@@ -11,22 +11,14 @@
 
 std::int32_t Form1::App_WaitForFlashUpdate() {
     try {
-        const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
         const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
         std::int32_t updated = 0;
         const int rows = FDUPrinterListBox->count();
         for (int r = 0; r < rows; ++r) {
-            // 1.
-            App_SetStepLabel("[3/3]");
-            App_PumpEvents();
-            App_HighlightRow(r, true);
-            App_PumpEvents();
-            const std::u16string serial = FDUPrinterListBox->item(r)->text().toStdU16String();
-            // 2.
-            const int i = app::IdleSlotOfRow(idle, r);
-            const int j = (i >= 0 && gFDUPrinterInfo.FDUStatus[i] == Status_StoringAndUpdating)
-                              ? app::FindSelectedSlotBySerial(flash, serial)
-                              : -1;
+            // 1. - 2.
+            int i = -1;
+            std::u16string serial;
+            const int j = App_BeginStepRow(r, "[3/3]", Status_StoringAndUpdating, i, serial);
             if (j >= 0) {
                 // 3. The row keeps "Storing and updating firmware ..." while the worker waits.
                 Lib_SetUSBDeviceFilePath(0, {});

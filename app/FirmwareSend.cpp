@@ -62,22 +62,14 @@ std::int32_t Form1::App_FlashFirmware() {
                     App_ShowUIMessage_Handler(type, text, total, updated);
                 });
         }
-        const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
         const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
         std::int32_t flashed = 0;
         const int rows = FDUPrinterListBox->count();
         for (int r = 0; r < rows; ++r) {
-            // 1. - 3.
-            App_SetStepLabel("[2/3]");
-            App_PumpEvents();
-            App_HighlightRow(r, true);
-            App_PumpEvents();
-            const std::u16string serial = FDUPrinterListBox->item(r)->text().toStdU16String();
-            // 4. Only a printer that switched, and only the flash-mode device linked to it.
-            const int i = app::IdleSlotOfRow(idle, r);
-            const int j = (i >= 0 && gFDUPrinterInfo.FDUStatus[i] == Status_InFlashMode)
-                              ? app::FindSelectedSlotBySerial(flash, serial)
-                              : -1;
+            // 1. - 4.
+            int i = -1;
+            std::u16string serial;
+            const int j = App_BeginStepRow(r, "[2/3]", Status_InFlashMode, i, serial);
             if (j >= 0) {
                 // 5.
                 gFDUPrinterInfo.FDUStatus[i] = Status_SendingFhx;

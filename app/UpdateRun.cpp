@@ -129,6 +129,20 @@ void Form1::App_HighlightRow(int row, bool on) {
     }
 }
 
+int Form1::App_BeginStepRow(int row, const char* step, std::int32_t required, int& idleSlot,
+                            std::u16string& serial) {
+    App_SetStepLabel(step);
+    App_PumpEvents();
+    App_HighlightRow(row, true);
+    App_PumpEvents();
+    serial = FDUPrinterListBox->item(row)->text().toStdU16String();
+    // Only a printer that reached `required`, and only the flash-mode device linked to it.
+    idleSlot = app::IdleSlotOfRow(gFDUPrinterInfo.IdleModePrinters, row);
+    return (idleSlot >= 0 && gFDUPrinterInfo.FDUStatus[idleSlot] == required)
+               ? app::FindSelectedSlotBySerial(gFDUPrinterInfo.FlashModePrinters, serial)
+               : -1;
+}
+
 void Form1::App_SetRowStatus(int row, const char* key) {
     const QString text = LookupString(key);
     FDUStatusListBox->setUpdatesEnabled(false);

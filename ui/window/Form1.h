@@ -250,6 +250,11 @@ private:
     // Row conventions of the run list.
     void App_SetStepLabel(const char* step);
     void App_HighlightRow(int row, bool on);
+    // Starts row `row` of step `step`: label, highlight, the row's serial number and its printer's
+    // slots. Returns the flash-mode slot linked to that printer when its status is `required`,
+    // else -1; `idleSlot` is the printer's slot in IdleModePrinters (-1 if none).
+    int App_BeginStepRow(int row, const char* step, std::int32_t required, int& idleSlot,
+                         std::u16string& serial);
     void App_SetRowStatus(int row, const char* key);
     void App_PumpEvents();
     void App_Pause(std::uint32_t ms);
