@@ -33,6 +33,7 @@
 #include "firmware/PackageAccess.h"
 #include "firmware/Transfer.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxPlatform.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ void setError(platform::Error* error, int code) {
     }
 }
 
-// A written-to file descriptor with the write loop of the Linux backend's usblp device
-// (platform/linux/LinuxDevices.cpp): blocking write(2) over short writes and EINTR. That class
-// is private to the backend; this is the same loop, not a faster one.
+// A written-to file descriptor with the write loop of the Linux backend's usblp device:
+// platform::linux_backend::writeAllBlocking, the very function that device writes through.
 class PlainDevice final : public platform::Device {
 public:
     explicit PlainDevice(int fd, bool populate) : fd_(fd), populate_(populate) {}
@@ -56,22 +56,7 @@ public:
         if (populate_) {
             prefault(bytes);
         }
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                setError(error, errno);
-                return false;
-            }
-            if (n == 0) {
-                setError(error, EIO);
-                return false;
-            }
-            bytes = bytes.subspan(static_cast<std::size_t>(n));
-        }
-        return true;
+        return platform::linux_backend::writeAllBlocking(fd_, bytes, error);
     }
     std::ptrdiff_t readSome(std::span<std::uint8_t>, platform::Error*) override { return 0; }
     std::ptrdiff_t queryDeviceId(std::span<std::uint8_t>, platform::Error* error) override {

@@ -52,23 +52,7 @@ public:
         }
         // The fd is blocking here, always: usblp counts a chunk that is still in flight on a
         // non-blocking fd as written, and close() would then kill it.
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                setError(error, errno);  // ENODEV once the printer is unplugged
-                return false;
-            }
-            if (n == 0) {
-                // A blocking write that takes nothing will take nothing next time either.
-                setError(error, EIO);
-                return false;
-            }
-            bytes = bytes.subspan(static_cast<std::size_t>(n));
-        }
-        return true;
+        return writeAllBlocking(fd_.get(), bytes, error);  // ENODEV once the printer is unplugged
     }
 
     std::ptrdiff_t readSome(std::span<std::uint8_t> out, Error* error) override {
@@ -158,6 +142,26 @@ private:
 };
 
 }  // namespace
+
+bool writeAllBlocking(int fd, std::span<const std::uint8_t> bytes, Error* error) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            setError(error, errno);
+            return false;
+        }
+        if (n == 0) {
+            // A blocking write that takes nothing will take nothing next time either.
+            setError(error, EIO);
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 std::unique_ptr<Device> openDevice(std::u16string_view path, Access access, Error* error) {
     const std::optional<UsblpAddress> address = parseDevicePath(path);
