@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tests/linux/TestbedPaths.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "tools/virtual_printer/Sha256.h"
 
@@ -22,26 +23,9 @@ using platform::Error;
 using platform::InterfaceList;
 using vprinter::UsblpTestbed;
 
-std::u16string u16(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-std::u16string pathOf(const UsblpTestbed::Appearance& where) {
-    return u16(where.node + "?bus=" + std::to_string(where.bus) +
-               "&addr=" + std::to_string(where.address));
-}
-
-// The printer-job envelope around one command, as the printers take it.
-std::vector<std::uint8_t> frame(std::string_view command) {
-    std::string bytes =
-        "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
-        "E\x1b%P";
-    bytes += command;
-    bytes +=
-        "exit;\x1b"
-        "E\x1b%-12345X";
-    return {bytes.begin(), bytes.end()};
-}
+using testbed_paths::frame;
+using testbed_paths::pathOf;
+using testbed_paths::u16;
 
 vprinter::Config printerConfig(std::string serial) {
     vprinter::Config config;

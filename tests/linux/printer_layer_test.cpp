@@ -9,6 +9,7 @@
 
 #include "platform/Platform.h"
 #include "printer/Printer.h"
+#include "tests/linux/TestbedPaths.h"
 #include "tools/umockdev/UsblpTestbed.h"
 
 namespace {
@@ -16,25 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 using vprinter::UsblpTestbed;
 
-std::u16string u16(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-std::u16string pathOf(const UsblpTestbed::Appearance& where) {
-    return u16(where.node + "?bus=" + std::to_string(where.bus) +
-               "&addr=" + std::to_string(where.address));
-}
-
-std::vector<std::uint8_t> frame(std::string_view command) {
-    std::string bytes =
-        "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
-        "E\x1b%P";
-    bytes += command;
-    bytes +=
-        "exit;\x1b"
-        "E\x1b%-12345X";
-    return {bytes.begin(), bytes.end()};
-}
+using testbed_paths::frame;
+using testbed_paths::pathOf;
+using testbed_paths::u16;
 
 vprinter::Config printer(std::string serial, std::string model = "PKR6600u") {
     vprinter::Config config;
