@@ -1,4 +1,6 @@
-// One QApplication for every test of this program; offscreen unless the caller chose a platform.
+// The main() of the test programs that need a QApplication: one for the whole program, made
+// before any test runs, offscreen unless the caller chose a platform (xcb under Xvfb, for
+// screenshots).
 #include <gtest/gtest.h>
 
 #include <QApplication>
