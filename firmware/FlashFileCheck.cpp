@@ -6,6 +6,7 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/ErrorBoundary.h"
 #include "platform/Platform.h"
 
 namespace firmware {
@@ -168,17 +169,8 @@ std::int32_t Lib_FlashFileValidityCheck(const char16_t* param_ProductNameStr,
                                         const char16_t* param_FhxFileNameStr,
                                         char16_t* param_FWBuildStr,
                                         std::int32_t param_FWBuildStrSize) noexcept {
-    try {
+    return platform::guarded<std::int32_t>(-1, [&] {
         return firmware::check(param_ProductNameStr, param_FhxFileNameStr, param_FWBuildStr,
                                param_FWBuildStrSize);
-    } catch (const std::exception& e) {
-        try {
-            platform::current().showErrorBox(u"DIV Eza", platform::toUtf16(e.what()));
-        } catch (...) {
-            // The box itself failed; the result still tells the caller.
-        }
-    } catch (...) {
-        // Nothing describes this failure; the result still tells the caller.
-    }
-    return -1;
+    });
 }

@@ -17,7 +17,9 @@ Platform& current() {
 ScopedPlatform::ScopedPlatform(Platform& replacement)
     : previous_(gOverride.exchange(&replacement, std::memory_order_acq_rel)) {}
 
-ScopedPlatform::~ScopedPlatform() { gOverride.store(previous_, std::memory_order_release); }
+ScopedPlatform::~ScopedPlatform() {
+    gOverride.store(previous_, std::memory_order_release);
+}
 
 void Platform::showErrorBox(std::u16string_view caption, std::u16string_view text) {
     if (errorBoxHook_) {
@@ -61,41 +63,7 @@ std::string toUtf8(std::u16string_view text) {
 std::u16string toUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        char32_t c = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4;
-        }
-        if (len > 1) {
-            if (i + len > text.size()) {
-                len = 1;
-            } else {
-                char32_t v = b & (0xFF >> (len + 1));
-                bool ok = true;
-                for (std::size_t k = 1; k < len; ++k) {
-                    auto t = static_cast<unsigned char>(text[i + k]);
-                    if ((t & 0xC0) != 0x80) {
-                        ok = false;
-                        break;
-                    }
-                    v = (v << 6) | (t & 0x3F);
-                }
-                if (ok && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-                    c = v;
-                } else {
-                    len = 1;
-                }
-            }
-        }
+    decodeUtf8(text, [&out](char32_t c) {
         if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
@@ -103,8 +71,8 @@ std::u16string toUtf16(std::string_view text) {
         } else {
             out += static_cast<char16_t>(c);
         }
-        i += len;
-    }
+        return true;
+    });
     return out;
 }
 

@@ -130,4 +130,42 @@ Platform& native();
 std::string toUtf8(std::u16string_view text);
 std::u16string toUtf16(std::string_view text);
 
+// Decodes UTF-8 one code point at a time, allocating nothing: a byte that does not start a
+// well-formed sequence (overlong forms aside) becomes U+FFFD, and decoding goes on after it.
+// `sink(char32_t)` returns false to stop.
+template <typename Sink>
+void decodeUtf8(std::string_view text, Sink&& sink) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        char32_t c = 0xFFFD;
+        std::size_t len = 1;
+        if (b < 0x80) {
+            c = b;
+        } else {
+            const std::size_t want = (b & 0xE0) == 0xC0   ? 2
+                                     : (b & 0xF0) == 0xE0 ? 3
+                                     : (b & 0xF8) == 0xF0 ? 4
+                                                          : 1;
+            if (want > 1 && i + want <= text.size()) {
+                char32_t v = b & (0xFFu >> (want + 1));
+                bool ok = true;
+                for (std::size_t k = 1; k < want && ok; ++k) {
+                    const auto t = static_cast<unsigned char>(text[i + k]);
+                    ok = (t & 0xC0) == 0x80;
+                    v = (v << 6) | (t & 0x3F);
+                }
+                if (ok && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+                    c = v;
+                    len = want;
+                }
+            }
+        }
+        i += len;
+        if (!sink(c)) {
+            return;
+        }
+    }
+}
+
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "printer/ErrorBoundary.h"
+#include "platform/ErrorBoundary.h"
 #include "printer/PrinterIdentification.h"
 
 std::array<std::uint8_t, REPLY_BUFFER_BYTES> ReplyBuffer{};
@@ -38,7 +38,7 @@ std::unique_ptr<platform::Device> OpenCurrent() {
 }  // namespace
 
 std::int32_t Lib_IsConnectionValid() {
-    return printer_detail::Guarded<std::int32_t>(0, [] { return OpenCurrent() ? 1 : 0; });
+    return platform::guarded<std::int32_t>(0, [] { return OpenCurrent() ? 1 : 0; });
 }
 
 std::size_t BuildCommandFrame(std::string_view command, std::span<std::uint8_t> out) {
@@ -53,7 +53,7 @@ std::size_t BuildCommandFrame(std::string_view command, std::span<std::uint8_t> 
 }
 
 std::int32_t WriteCommandFrame(std::string_view command) {
-    return printer_detail::Guarded<std::int32_t>(0, [&] {
+    return platform::guarded<std::int32_t>(0, [&] {
         std::unique_ptr<platform::Device> device = OpenCurrent();
         if (!device) {
             return 0;
@@ -73,7 +73,7 @@ std::int32_t WriteCommandFrame(std::string_view command) {
 }
 
 std::int32_t ReadPrinterReply() {
-    return printer_detail::Guarded<std::int32_t>(0, [] {
+    return platform::guarded<std::int32_t>(0, [] {
         std::unique_ptr<platform::Device> device = OpenCurrent();
         if (!device) {
             return 0;
@@ -113,7 +113,7 @@ std::int32_t ReadPrinterReply() {
 }
 
 std::int32_t SendPrinterCommand(std::string_view command) {
-    return printer_detail::Guarded<std::int32_t>(0, [&] {
+    return platform::guarded<std::int32_t>(0, [&] {
         const std::int32_t state = QueryPrinterState();
         // Only an idle printer or one in manufacturing mode takes commands.
         if (state != 0 && state != 3) {
@@ -124,7 +124,7 @@ std::int32_t SendPrinterCommand(std::string_view command) {
 }
 
 std::int32_t Lib_SendFlashCommand() {
-    return printer_detail::Guarded<std::int32_t>(0, [] {
+    return platform::guarded<std::int32_t>(0, [] {
         SendPrinterCommand(kSetFlashModeCommand);  // its outcome shows in the second command's gate
         ReadPrinterReply();                        // only to take the reply off the device
         return SendPrinterCommand(kSrecDownloadCommand);

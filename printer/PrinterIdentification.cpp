@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/Platform.h"
-#include "printer/ErrorBoundary.h"
+#include "platform/ErrorBoundary.h"
 
 PrinterString CurrentDevicePath;
 DeviceIdString DeviceIdText;
@@ -59,7 +59,7 @@ std::int32_t Lib_EnumeratePrinterClassPnPDevices(USBPrinterClassDeviceInfo* bloc
         return gLastEnumerationCount;
     }
     ClearDeviceBlock(*block, true);
-    const std::int32_t count = printer_detail::Guarded<std::int32_t>(0, [&] {
+    const std::int32_t count = platform::guarded<std::int32_t>(0, [&] {
         std::unique_ptr<platform::InterfaceList> list = platform::current().listPrinterInterfaces();
         if (!list) {
             // Nothing could be listed: the block stays empty and callers see the previous count.
@@ -89,7 +89,7 @@ std::int32_t Lib_EnumeratePrinterClassPnPDevices(USBPrinterClassDeviceInfo* bloc
         return count;
     }
     // An error while identifying stops the identification; the devices stay recorded.
-    printer_detail::Guarded<int>(0, [&] {
+    platform::guarded<int>(0, [&] {
         Identify(*block);
         return 0;
     });
@@ -165,7 +165,7 @@ std::int32_t GetDeviceIdField(std::u16string_view key, DeviceIdField& destinatio
 }
 
 std::int32_t QueryPrinterState() {
-    return printer_detail::Guarded<std::int32_t>(-1, [] {
+    return platform::guarded<std::int32_t>(-1, [] {
         if (QueryDeviceId() == 0) {
             return -1;
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "BuildConstants.h"
 #include "firmware/FlashFileCheck.h"
@@ -215,6 +216,23 @@ TEST(FlashFileCheck, AFailingErrorBoxDoesNotEscape) {
     std::array<char16_t, 8> buffer{};
     EXPECT_EQ(Lib_FlashFileValidityCheck(nullptr, u"x.fhx", buffer.data(), 8), -1);
     EXPECT_EQ(boxes, 2);  // the build error, then the failure's own text
+}
+
+// A failure that is not a std::exception has no text of its own: it is still shown.
+TEST(FlashFileCheck, AFailureWithoutATextIsShownAsUnknown) {
+    platform::FakePlatform fake;
+    platform::ScopedPlatform scope(fake);
+    std::vector<std::u16string> shown;
+    fake.setErrorBoxHook([&](std::u16string_view, std::u16string_view text) {
+        shown.emplace_back(text);
+        if (shown.size() == 1) {
+            throw 42;
+        }
+    });
+    std::array<char16_t, 8> buffer{};
+    EXPECT_EQ(Lib_FlashFileValidityCheck(nullptr, u"x.fhx", buffer.data(), 8), -1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], u"Unknown error");
 }
 
 }  // namespace
