@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "firmware/PackageAccess.h"
 #include "platform/Platform.h"
@@ -16,9 +15,6 @@ namespace {
 std::u16string describe(const platform::Error& error) {
     if (!error.message.empty()) {
         return platform::toUtf16(error.message);
-    }
-    if (error.code != 0) {
-        return platform::toUtf16(std::error_code(error.code, std::generic_category()).message());
     }
     return u"Writing the firmware to the printer failed";
 }

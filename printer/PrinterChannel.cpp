@@ -29,16 +29,10 @@ constexpr std::uint32_t kReplyQuietMs = 500;
 // this long before asking again instead of spinning on the device for a second.
 constexpr std::uint32_t kReplyPollMs = 10;
 
-std::unique_ptr<platform::Device> OpenCurrent() {
-    platform::Error error;
-    return platform::current().openDevice(CurrentDevicePath.view(),
-                                          platform::Access::SharedReadWrite, &error);
-}
-
 }  // namespace
 
 std::int32_t Lib_IsConnectionValid() {
-    return platform::guarded<std::int32_t>(0, [] { return OpenCurrent() ? 1 : 0; });
+    return platform::guarded<std::int32_t>(0, [] { return OpenCurrentDevice() ? 1 : 0; });
 }
 
 std::size_t BuildCommandFrame(std::string_view command, std::span<std::uint8_t> out) {
@@ -54,7 +48,7 @@ std::size_t BuildCommandFrame(std::string_view command, std::span<std::uint8_t> 
 
 std::int32_t WriteCommandFrame(std::string_view command) {
     return platform::guarded<std::int32_t>(0, [&] {
-        std::unique_ptr<platform::Device> device = OpenCurrent();
+        std::unique_ptr<platform::Device> device = OpenCurrentDevice();
         if (!device) {
             return 0;
         }
@@ -74,7 +68,7 @@ std::int32_t WriteCommandFrame(std::string_view command) {
 
 std::int32_t ReadPrinterReply() {
     return platform::guarded<std::int32_t>(0, [] {
-        std::unique_ptr<platform::Device> device = OpenCurrent();
+        std::unique_ptr<platform::Device> device = OpenCurrentDevice();
         if (!device) {
             return 0;
         }

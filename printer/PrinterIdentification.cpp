@@ -120,14 +120,19 @@ std::int32_t Lib_GetSupportedPrinterDeviceInfo(std::u16string_view productName,
 
 // No boundary of its own: an unexpected error reaches the boundary of the operation that asked
 // (the enumeration stops identifying, the state query answers -1).
-std::int32_t QueryDeviceId() {
+std::unique_ptr<platform::Device> OpenCurrentDevice() {
     platform::Error error;
-    std::unique_ptr<platform::Device> device = platform::current().openDevice(
-        CurrentDevicePath.view(), platform::Access::SharedReadWrite, &error);
+    return platform::current().openDevice(CurrentDevicePath.view(),
+                                          platform::Access::SharedReadWrite, &error);
+}
+
+std::int32_t QueryDeviceId() {
+    std::unique_ptr<platform::Device> device = OpenCurrentDevice();
     if (!device) {
         return 0;
     }
     std::array<std::uint8_t, DEVICE_ID_BYTES> reply{};
+    platform::Error error;
     const std::ptrdiff_t got = device->queryDeviceId(reply, &error);
     if (got <= 0) {
         return 0;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "printer/FixedString.h"
 #include "printer/PrinterTable.h"
 
@@ -17,6 +19,9 @@ using DeviceIdField = FixedU16String<DEVICE_ID_FIELD_CHARS>;  // at most 127 cha
 
 extern PrinterString CurrentDevicePath;
 extern DeviceIdString DeviceIdText;  // the last identification read successfully
+
+// Opens CurrentDevicePath for shared reading and writing; null when it does not open.
+std::unique_ptr<platform::Device> OpenCurrentDevice();
 
 // mode 0: forget the current path. mode 1: a non-empty `path` becomes the current path (cut to
 // 255 characters); an empty one changes nothing. Any other mode: nothing.
