@@ -11,6 +11,7 @@
 
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/UsblpIoctl.h"
+#include "platform/linux/UniqueFd.h"
 #include "platform/linux/UsblpPath.h"
 
 namespace platform::linux_backend {
@@ -21,25 +22,6 @@ void setError(Error* error, int code) {
         *error = {code, std::strerror(code)};
     }
 }
-
-// Owns one file descriptor; closing is the destructor.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) {
-            // Not retried on EINTR: on Linux the descriptor is released whatever close reports.
-            ::close(fd_);
-        }
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 class UsblpDevice final : public Device {
 public:

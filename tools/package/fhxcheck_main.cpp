@@ -1,7 +1,7 @@
 // zz-fhxcheck <file>: checks a firmware package against the package layout.
 // Exit status: 0 clean, 1 layout violations (each printed with its offset), 2 usage or I/O error.
 #include "tools/package/PackageLayout.h"
-#include "tools/package/UniqueFd.h"
+#include "platform/linux/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* path = argv[1];
-    fhx::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
         std::fprintf(stderr, "zz-fhxcheck: cannot open %s: %s\n", path, std::strerror(errno));
         return 2;

@@ -4,7 +4,7 @@
 // complete, so an interrupted run never leaves a partial package under the real name (a build
 // would otherwise embed it).
 #include "tools/package/PackageLayout.h"
-#include "tools/package/UniqueFd.h"
+#include "platform/linux/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,7 +61,7 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const std::string& pa
 
 void writePackage(const std::string& out) {
     std::string pattern = out + ".XXXXXX";
-    fhx::UniqueFd fd(::mkstemp(pattern.data()));
+    platform::UniqueFd fd(::mkstemp(pattern.data()));
     if (!fd.valid()) {
         throw WriteError(errnoText("cannot create a temporary file for", out));
     }

@@ -1,11 +1,12 @@
-// Owns one file descriptor of the package tools.
+// Owns one file descriptor: closed by the destructor, or by close() where the caller must know
+// that the close succeeded. Used by the Linux backend and by the package tools.
 #pragma once
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace fhx {
+namespace platform {
 
 class UniqueFd {
 public:
@@ -31,15 +32,17 @@ public:
         const int fd = std::exchange(fd_, -1);
         return fd < 0 || ::close(fd) == 0;
     }
+    // Not retried on EINTR: on Linux the descriptor is released whatever close reports.
     void reset() {
         if (fd_ >= 0) {
             ::close(fd_);
             fd_ = -1;
         }
     }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
 };
 
-}  // namespace fhx
+}  // namespace platform
