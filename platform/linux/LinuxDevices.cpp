@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/DeviceIdReply.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/UsblpIoctl.h"
 #include "platform/linux/UniqueFd.h"
@@ -90,22 +91,9 @@ public:
         if (rc > 0) {
             available = std::min(available, static_cast<std::size_t>(rc));
         }
-        if (available < 2) {
-            return 0;
-        }
-        // The length counts its own two bytes. A length below 2 or beyond what arrived is the
-        // device's mistake: take no more than arrived, and nothing for a length that is too small.
-        const std::size_t declared = (std::size_t{reply[0]} << 8) | reply[1];
-        const std::size_t end = std::min(declared, available);
-        if (end <= 2) {
-            return 0;
-        }
-        const std::span<const std::uint8_t> text(reply.data() + 2, end - 2);
-        const auto nul = std::find(text.begin(), text.end(), std::uint8_t{0});
-        const std::size_t length =
-            std::min(static_cast<std::size_t>(nul - text.begin()), out.size());
-        std::copy_n(text.begin(), length, out.begin());
-        return static_cast<std::ptrdiff_t>(length);
+        // usblp hands the id over with its IEEE 1284 length in front.
+        return static_cast<std::ptrdiff_t>(
+            prefixedDeviceIdText(std::span(reply).first(available), out));
     }
 
     bool flush(Error* error) override {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/windows/DeviceIdReply.h"
+#include "platform/DeviceIdReply.h"
 #include "platform/windows/WindowsDevices.h"
 #include "platform/windows/WindowsErrors.h"
 
@@ -20,6 +20,9 @@ constexpr DWORD kDeviceIdWaitMs = 5000;
 // One WriteFile at most this much; writeAll goes on with the rest.
 constexpr std::size_t kMaxWriteBytes = std::size_t{64} << 20;
 constexpr std::size_t kDeviceIdReplyBytes = 1024;
+// The request the printer class driver answers with the IEEE 1284 device id:
+// CTL_CODE(FILE_DEVICE_PARALLEL_PORT, 3, METHOD_BUFFERED, FILE_ANY_ACCESS).
+constexpr DWORD kIoctlParQueryDeviceId = 0x16000C;
 
 enum class Op { Read, Write, QueryDeviceId };
 

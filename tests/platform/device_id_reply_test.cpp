@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/DeviceIdReply.h"
+#include "platform/DeviceIdReply.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST_P(DeviceIdReply, GivesTheTextOnly) {
     const ReplyCase& c = GetParam();
     const std::vector<std::uint8_t> reply(c.reply.begin(), c.reply.end());
     std::vector<std::uint8_t> out(c.room, '#');
-    const std::size_t n = platform::windows_backend::deviceIdText(reply, out);
+    const std::size_t n = platform::deviceIdText(reply, out);
     EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n)), c.text);
     EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(),
                             [](std::uint8_t b) { return b == '#'; }))
