@@ -4,6 +4,12 @@
 
 #include "platform/Platform.h"
 
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+
+#include "app/windows/DeviceChangeFilter.h"
+#endif
+
 namespace app {
 
 DeviceNoticeSource::DeviceNoticeSource(std::function<void()> onChange, QObject* parent)
@@ -15,11 +21,25 @@ DeviceNoticeSource::DeviceNoticeSource(std::function<void()> onChange, QObject* 
         connect(notifier_.get(), &QSocketNotifier::activated, this,
                 &DeviceNoticeSource::onReadable);
     }
+#ifdef Q_OS_WIN
+    // No descriptor on Windows: the notice is a message to the application's windows.
+    if (!notifier_ && QCoreApplication::instance() != nullptr) {
+        auto filter = std::make_unique<DeviceChangeFilter>(onChange_);
+        QCoreApplication::instance()->installNativeEventFilter(filter.get());
+        nativeFilter_ = std::move(filter);
+    }
+#endif
 }
 
 // The notifier goes first: it must not outlive the descriptor the watcher owns.
 DeviceNoticeSource::~DeviceNoticeSource() {
     notifier_.reset();
+#ifdef Q_OS_WIN
+    if (nativeFilter_ && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(
+            static_cast<DeviceChangeFilter*>(nativeFilter_.get()));
+    }
+#endif
 }
 
 void DeviceNoticeSource::onReadable() {

@@ -22,11 +22,12 @@ class DeviceNoticeSource : public QObject {
 
 public:
     // Watches the process-wide platform's devices; `onChange` runs on this object's thread.
-    // Without a watcher (the platform offers none) nothing is ever delivered: see isWatching().
+    // Without a watcher (the platform offers none, and this is no Windows build, whose notices are
+    // window messages) nothing is ever delivered: see isWatching().
     explicit DeviceNoticeSource(std::function<void()> onChange, QObject* parent = nullptr);
     ~DeviceNoticeSource() override;
 
-    bool isWatching() const { return notifier_ != nullptr; }
+    bool isWatching() const { return notifier_ != nullptr || nativeFilter_ != nullptr; }
 
 private:
     void onReadable();
@@ -34,6 +35,8 @@ private:
     std::function<void()> onChange_;
     std::unique_ptr<platform::DeviceWatcher> watcher_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    // Windows only: device-change messages instead of a descriptor (app/windows/).
+    std::unique_ptr<QObject> nativeFilter_;
 };
 
 }  // namespace app

@@ -26,7 +26,7 @@ public:
     std::unique_ptr<Device> openDevice(std::u16string_view path, Access access,
                                        Error* error) override;
     // Null: on Windows the notice is WM_DEVICECHANGE (DBT_DEVNODES_CHANGED), which reaches the
-    // window's own message loop, not a descriptor (see DeviceChangeFilter.h).
+    // window's own message loop, not a descriptor (see app/windows/DeviceChangeFilter.h).
     std::unique_ptr<DeviceWatcher> watchDevices() override;
 
     ModuleHandle ownModule() override;

@@ -2,10 +2,11 @@
 // with DBT_DEVNODES_CHANGED to every top-level window whenever a device node arrives or leaves; no
 // descriptor becomes readable (the platform's watchDevices() is null on Windows). Installed on the
 // application with QCoreApplication::installNativeEventFilter(), this filter turns those messages
-// into calls of `onChange` on the user-interface thread.
+// into calls of `onChange` on the user-interface thread. DeviceNoticeSource installs it when the
+// platform offers no watcher.
 //
-// Qt code: compiled only in a Windows build of the window (Qt's own Windows packages), never in
-// the mingw cross-build of the lower layers, which has no Qt.
+// Compiled only in a Windows build of the window (Qt's own Windows packages), never in the mingw
+// cross-build of the lower layers, which has no Qt.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -13,7 +14,7 @@
 
 #include <functional>
 
-namespace platform::windows_backend {
+namespace app {
 
 class DeviceChangeFilter final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -28,4 +29,4 @@ private:
     bool pending_ = false;
 };
 
-}  // namespace platform::windows_backend
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "platform/windows/DeviceChangeFilter.h"
+#include "app/windows/DeviceChangeFilter.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 
-namespace platform::windows_backend {
+namespace app {
 
 DeviceChangeFilter::DeviceChangeFilter(std::function<void()> onChange, QObject* parent)
     : QObject(parent), onChange_(std::move(onChange)) {}
@@ -40,4 +40,4 @@ bool DeviceChangeFilter::nativeEventFilter(const QByteArray& eventType, void* me
     return false;
 }
 
-}  // namespace platform::windows_backend
+}  // namespace app
