@@ -4,13 +4,13 @@
 # The bytes are never turned into a C array: a large package would cost minutes to compile.
 function(zz_embed_resource target file type id)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    if(ARG_DEPENDS)
+        add_dependencies(${target} ${ARG_DEPENDS})
+    endif()
     if(WIN32)
         # Windows has resources of its own: a resource script compiled into the executable's
         # resource section (windres), found with FindResourceW by type and id.
         zz_embed_win32_resource(${target} "${file}" ${type} ${id})
-        if(ARG_DEPENDS)
-            add_dependencies(${target} ${ARG_DEPENDS})
-        endif()
         return()
     endif()
     set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_resource_${type}_${id}.S")
@@ -32,13 +32,11 @@ function(zz_embed_resource target file type id)
 
     .section .note.GNU-stack,\"\",@progbits
 ")
-    set(ZZ_RESOURCE_FILE "${file}")
+    # The assembler's strings take C escapes: a path with a quote or a backslash stays one path.
+    zz_c_string_escape(ZZ_RESOURCE_FILE "${file}")
     configure_file("${asm}.in" "${asm}" @ONLY)
     set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
     target_sources(${target} PRIVATE "${asm}")
-    if(ARG_DEPENDS)
-        add_dependencies(${target} ${ARG_DEPENDS})
-    endif()
 endfunction()
 
 # The Windows form: "<id> <type> <file>" lines in one generated resource script per target (the
@@ -52,8 +50,7 @@ function(zz_embed_win32_resource target file type id)
         set(rc_type ${type})
     endif()
     # Resource scripts take C string escapes.
-    string(REPLACE "\\" "\\\\" rc_file "${file}")
-    string(REPLACE "\"" "\\\"" rc_file "${rc_file}")
+    zz_c_string_escape(rc_file "${file}")
     get_target_property(entries ${target} ZZ_WIN32_RESOURCES)
     if(NOT entries)
         file(GENERATE OUTPUT "${rc}"

@@ -1,5 +1,14 @@
 #include "platform/EmbeddedResources.h"
 
+#include <cstddef>
+
+// The table entries are written by the build as ".long type, .long id, .quad begin, .quad end"
+// (cmake/EmbedResource.cmake): the struct must have exactly that layout.
+static_assert(sizeof(platform::EmbeddedResource) == 24);
+static_assert(offsetof(platform::EmbeddedResource, id) == 4);
+static_assert(offsetof(platform::EmbeddedResource, begin) == 8);
+static_assert(offsetof(platform::EmbeddedResource, end) == 16);
+
 // GNU ld defines these for a section whose name is a C identifier; weak, so that an executable
 // without any embedded resource still links and simply has none.
 extern "C" {
