@@ -9,6 +9,7 @@
 
 #include "firmware/PackageAccess.h"
 #include "printer/Printer.h"
+#include "tests/support/PrinterLayerReset.h"
 #include "ui/dialog/ElidingLabel.h"
 #include "ui/dialog/MessageDialog.h"
 #include "ui/window/Widgets.h"
@@ -76,12 +77,7 @@ Fixture::Fixture(Options options)
                                                        kFirstTick, std::move(timePassed));
         scope_.emplace(*scaled);
     }
-    // One process may run several tests: the printer layer's tables start empty for each.
-    ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-    ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
-    ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
-    gFDUPrinterInfo.FDUStatus.fill(Status_None);
-    Lib_SetUSBDeviceFilePath(0, {});
+    ResetPrinterLayer();
     firmware::PackageAccess package;
     if (package.ok()) {
         packageSize_ = package.bytes().size();

@@ -18,6 +18,7 @@
 #include "printer/Printer.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzPlatform.h"
+#include "tests/support/PrinterLayerReset.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ std::u16string ExpectedField(std::u16string_view text, std::u16string_view key) 
 void CheckBounded(const PrinterString& s, std::size_t limit) {
     ZZ_FUZZ_CHECK(s.size() <= limit);
     ZZ_FUZZ_CHECK(s.c_str()[s.size()] == 0);
-}
-
-void ResetPrinterLayer() {
-    Lib_SetUSBDeviceFilePath(0, {});
-    DeviceIdText.clear();
-    ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-    ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
-    ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
 }
 
 void CheckEnumeration(const zzfuzz::ScriptedPlatform& fake, std::int32_t count) {

@@ -11,6 +11,7 @@
 #include "BuildConstants.h"
 #include "printer/Printer.h"
 #include "tests/hostile/HostileIds.h"
+#include "tests/support/PrinterLayerReset.h"
 #include "tools/umockdev/UsblpTestbed.h"
 
 namespace {
@@ -19,10 +20,7 @@ using vprinter::UsblpTestbed;
 
 class HostileOnLinux : public testing::Test {
 protected:
-    HostileOnLinux() {
-        Lib_SetUSBDeviceFilePath(0, {});
-        ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-    }
+    HostileOnLinux() { ResetPrinterLayer(); }
     ~HostileOnLinux() override { Lib_SetUSBDeviceFilePath(0, {}); }
 
     static vprinter::Config Answering(std::vector<std::string> ids) {

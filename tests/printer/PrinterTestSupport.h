@@ -8,6 +8,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
+#include "tests/support/PrinterLayerReset.h"
 
 namespace printer_test {
 
@@ -31,13 +32,7 @@ inline std::u16string Ascii(std::string_view text) {
 
 class PrinterLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Lib_SetUSBDeviceFilePath(0, {});
-        ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-        ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
-        ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
-        gFDUPrinterInfo.FDUStatus.fill(Status_None);
-    }
+    void SetUp() override { ResetPrinterLayer(); }
 
     // Makes `path` the current device.
     void Use(const std::u16string& path) {

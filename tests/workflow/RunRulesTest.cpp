@@ -10,6 +10,7 @@
 #include "app/RunRules.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
+#include "tests/support/PrinterLayerReset.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ static_assert(app::ElapsedWholeSeconds(1000, 16999) == 15, "whole seconds");
 
 class WaitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Lib_SetUSBDeviceFilePath(0, {});
-        ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-    }
+    void SetUp() override { ResetPrinterLayer(); }
     void UsePrinter(platform::FakePlatform::PrinterId id) {
         Lib_SetUSBDeviceFilePath(0, {});
         Lib_SetUSBDeviceFilePath(1, fake.pathOf(id));

@@ -16,6 +16,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
+#include "tests/support/PrinterLayerReset.h"
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
 
@@ -62,13 +63,7 @@ class WorkflowTest : public ::testing::Test {
 protected:
     WorkflowTest() : package_(TestPackage()) {
         fake.addResource(platform::kResourceTypeRcData, 111, package_);
-        // The printer layer's state is process-wide: every test begins with a clean table.
-        Lib_SetUSBDeviceFilePath(0, {});
-        ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
-        ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
-        ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
-        gFDUPrinterInfo.FDUStatus.fill(Status_None);
-        gFlashModeStatus = gFhxSendStatus = gFlashUpdateStatus = 0;
+        ResetPrinterLayer();
     }
 
     // A printer of this build's product (or any identity), expecting this test's package.
