@@ -28,8 +28,7 @@ void Form1::App_USBEvent_Handler() {
 
 void Form1::App_EnumerateSupportedPrintersInIdleMode() {
     try {
-        // Every rebuild drops the operator's check marks; START notices it by this count.
-        ++gListGeneration;
+        // Every rebuild drops the operator's check marks.
         SupportedPrinterCheckedListBox->clear();
         if (Lib_EnumeratePrinterClassPnPDevices(&gUSBPrinterClassDeviceInfo) != 0) {
             App_ClearPrinterInfo(QStringLiteral("IDLE"));

@@ -29,20 +29,15 @@ void Form1::App_StartButton_Handler() {
     }
     gStartHandling = true;
 
-    // 1.
-    int items = SupportedPrinterCheckedListBox->count();
-    int selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
     // 2.
     setCursor(Qt::WaitCursor);
     Progress_UpdateStepsLabel->setText(QString());
-    const std::uint64_t generation = gListGeneration;
     App_PumpEvents();
-    if (gListGeneration != generation) {
-        // A device change rebuilt the list (and cleared its check marks) during the pump: the
-        // counts read above no longer describe it, and its entries may be other printers now.
-        items = SupportedPrinterCheckedListBox->count();
-        selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
-    }
+    // 1. Counted after the pump: a device change handled in it rebuilds the list (without check
+    // marks), and a click handled in it changes a check mark. The run and its result must
+    // describe the list as it is when the run begins.
+    const int items = SupportedPrinterCheckedListBox->count();
+    const int selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
 
     try {
         if (items > 0 && selected > 0) {

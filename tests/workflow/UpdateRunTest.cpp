@@ -293,5 +293,26 @@ TEST_F(UpdateRunTest, ListRebuiltWhileStartBeginsDropsTheSelection) {
     EXPECT_EQ(form->g_BlockUsbEnumeration, 0);
 }
 
+TEST_F(UpdateRunTest, CheckMarkRemovedWhileStartBeginsCountsAsNotSelected) {
+    const auto a = Attach("SN-A");
+    const auto b = Attach("SN-B");
+    Load();
+    Check(0);
+    Check(1);
+    // A click on the second check mark, still queued when START is pressed: handled in START's
+    // first event pump.
+    QMetaObject::invokeMethod(
+        form.get(), [this] { form->SupportedPrinterCheckedListBox->setEntryChecked(1, false); },
+        Qt::QueuedConnection);
+
+    Start();
+
+    EXPECT_EQ(Serials(), (QStringList{"SN-A"}));
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectResult(kAllUpdated, 1, 1);
+    EXPECT_TRUE(ReceivedWholePackage(a));
+    EXPECT_TRUE(ReceivedNothing(b));
+}
+
 }  // namespace
 }  // namespace workflow_test

@@ -262,7 +262,6 @@ private:
     bool gStartHandling = false;  // a START press is being handled
     ui::window::TransferMeter gFhxSendMeter;
     QTimer gFhxSendProgressTimer;
-    std::uint64_t gListGeneration = 0;  // counts rebuilds of the printer list
     std::unique_ptr<app::DeviceNoticeSource> gDeviceNotices;
     std::unique_ptr<ui::UIMessageChannel> gWorkerMessages;  // worker -> dialog on the UI thread
 };
