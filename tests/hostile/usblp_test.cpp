@@ -84,9 +84,3 @@ TEST_F(HostileOnLinux, AnIdThatTurnsBusyBetweenQueriesGetsNoFrameWhileBusy) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    vprinter::ensureUmockdevPreload(argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

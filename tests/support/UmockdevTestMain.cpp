@@ -1,5 +1,5 @@
-// The integration tests run in-process against a umockdev testbed: the process restarts itself
-// under umockdev's preload before anything else happens.
+// The main() of the test programs that run in-process against a umockdev testbed: the process
+// restarts itself under umockdev's preload before anything else happens.
 #include <gtest/gtest.h>
 
 #include "tools/umockdev/UsblpTestbed.h"
