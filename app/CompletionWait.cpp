@@ -35,8 +35,7 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                     // The status stays "storing and updating": the printer may still finish.
                     App_SetRowStatus(r, ui::StrRes_StatusUpdateTimeout);
                     qCWarning(app::lcDevices)
-                        << "flash-mode device"
-                        << QString::fromStdU16String(std::u16string(flash.DevicePath[j].view()))
+                        << "flash-mode device" << app::toQString(flash.DevicePath[j].view())
                         << "still present when the wait for the update ended";
                 }
             } else {
@@ -51,16 +50,16 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
             App_PumpEvents();
         }
         return updated;
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
     PrinterStatusButton->setEnabled(false);
     return 0;
 }
 
-void Form1::FlashBGWorker_DoWork() { App_BGWorker_WaitForFlashUpdateDone(); }
+void Form1::FlashBGWorker_DoWork() {
+    App_BGWorker_WaitForFlashUpdateDone();
+}
 
 void Form1::App_BGWorker_WaitForFlashUpdateDone() {
     gFlashUpdateStatus = 0;

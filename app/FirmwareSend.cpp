@@ -26,9 +26,7 @@ public:
         // read-only: the lookup is safe on the worker.
         show(form_.LookupString(strResKey));
     }
-    void showText(std::u16string_view text) override {
-        show(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    void showText(std::u16string_view text) override { show(app::toQString(text)); }
 
 private:
     void show(const QString& text) {
@@ -114,16 +112,16 @@ std::int32_t Form1::App_FlashFirmware() {
             App_Pause(app::kAfterSendPauseMs);
         }
         return flashed;
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
     PrinterStatusButton->setEnabled(false);
     return 0;
 }
 
-void Form1::SendFhxBGWorker_DoWork(int argument) { App_BGWorker_SendFlashFile(argument); }
+void Form1::SendFhxBGWorker_DoWork(int argument) {
+    App_BGWorker_SendFlashFile(argument);
+}
 
 void Form1::App_BGWorker_SendFlashFile(std::int32_t param_Index) {
     if (param_Index < 0 || param_Index >= MAX_PRINTER_DEVICES) {
@@ -137,7 +135,8 @@ void Form1::App_BGWorker_SendFlashFile(std::int32_t param_Index) {
 std::int32_t Form1::App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* param_pUsbPathStrW) {
     // Never throws: the transfer reports every failure through the messages and returns 0.
     WorkerTransferMessages messages(*this, gWorkerMessages.get());
-    const std::u16string_view path =
-        param_pUsbPathStrW != nullptr ? std::u16string_view(param_pUsbPathStrW) : std::u16string_view();
+    const std::u16string_view path = param_pUsbPathStrW != nullptr
+                                         ? std::u16string_view(param_pUsbPathStrW)
+                                         : std::u16string_view();
     return firmware::transferPackage(path, messages, &gFhxSendProgress);
 }

@@ -42,18 +42,19 @@ void Form1::App_SetPrintersInFlashMode() {
             App_SetRowStatus(r, ui::StrRes_StatusFlashModeFail);
             gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
             qCWarning(app::lcDevices)
-                << "printer"
-                << QString::fromStdU16String(std::u16string(idle.SerialNumber[i].view()))
+                << "printer" << app::toQString(idle.SerialNumber[i].view())
                 << (gFlashCommandSent ? "took the flash-mode command but did not leave the bus"
                                       : "did not take the flash-mode command (busy, or gone)")
-                << QString::fromStdU16String(std::u16string(idle.DevicePath[i].view()));
+                << app::toQString(idle.DevicePath[i].view());
         }
         // 7.
         App_HighlightRow(r, false);
     }
 }
 
-void Form1::SetFlashBGWorker_DoWork() { App_BGWorker_SetPrinterInFlashMode(); }
+void Form1::SetFlashBGWorker_DoWork() {
+    App_BGWorker_SetPrinterInFlashMode();
+}
 
 void Form1::App_BGWorker_SetPrinterInFlashMode() {
     const app::FlashModeSwitchResult result = app::SwitchCurrentDeviceToFlashMode();

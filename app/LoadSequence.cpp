@@ -38,10 +38,10 @@ void Form1::App_Form1Load_Handler() {
             gDeviceNotices = std::make_unique<app::DeviceNoticeSource>(
                 [this] { WndProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED); });
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         // Without notices the list is still filled once below; the operator is told why it
         // will not follow the devices.
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+        App_ShowCurrentFailure();
     }
 
     // 1.
@@ -73,10 +73,8 @@ void Form1::App_Form1Load_Handler() {
             // The reason has been shown and acknowledged: the window closes without being shown.
             close();
         }
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
 }
 
@@ -95,10 +93,8 @@ std::int32_t Form1::App_IsCorrectFlashFile(QString& param_FWBuildStr) {
             App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, message, 0, 0);
         }
         return 0;
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
     return 0;
 }

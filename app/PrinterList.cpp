@@ -10,15 +10,6 @@
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
 
-namespace {
-
-QString fromTable(const PrinterString& text) {
-    const std::u16string_view view = text.view();
-    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-}  // namespace
-
 void Form1::App_USBEvent_Handler() {
     if (g_BlockUsbEnumeration == 0) {
         App_EnumerateSupportedPrintersInIdleMode();
@@ -41,17 +32,15 @@ void Form1::App_EnumerateSupportedPrintersInIdleMode() {
                 for (std::int32_t i = 0; i < n && i < MAX_PRINTER_DEVICES; ++i) {
                     // Plain text: the list never interprets what a device calls itself.
                     SupportedPrinterCheckedListBox->addEntry(
-                        fromTable(idle.ProductName[i]) + QStringLiteral("[SN#:") +
-                        fromTable(idle.SerialNumber[i]) + QStringLiteral("]"));
+                        app::toQString(idle.ProductName[i].view()) + QStringLiteral("[SN#:") +
+                        app::toQString(idle.SerialNumber[i].view()) + QStringLiteral("]"));
                 }
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
             }
         }
         App_PumpEvents();
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
 }
 
@@ -66,17 +55,15 @@ void Form1::App_EnumerateSupportedPrintersInFlashMode() {
                                                gFDUPrinterInfo.FlashModePrinters);
         }
         App_PumpEvents();
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
 }
 
 void Form1::App_ClearPrinterInfo(const QString& param_PrinterMode) {
     try {
         ClearPrinterInfoBlock(param_PrinterMode.toStdU16String());
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
+    } catch (const std::exception&) {
+        App_ShowCurrentFailure();
     }
 }

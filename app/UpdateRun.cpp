@@ -12,15 +12,6 @@
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
 
-namespace {
-
-QString fromTable(const PrinterString& text) {
-    const std::u16string_view view = text.view();
-    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-}  // namespace
-
 void Form1::App_StartButton_Handler() {
     // The handler pumps events, so a second click could be handled inside the first one; and
     // after a run has begun nothing may start another (one run per start).
@@ -49,10 +40,8 @@ void Form1::App_StartButton_Handler() {
             App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, LookupString(ui::StrRes_SelectPrinter),
                                       0, 0);
         }
-    } catch (const std::exception& e) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(e.what()), 0, 0);
     } catch (...) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QStringLiteral("Unknown error"), 0, 0);
+        App_ShowCurrentFailure();
     }
 
     // 6.
@@ -79,7 +68,7 @@ void Form1::App_RunUpdate(int items, int selected) {
     for (int i = 0; i < items && i < MAX_PRINTER_DEVICES; ++i) {
         if (SupportedPrinterCheckedListBox->isEntryChecked(i)) {
             idle.IsSelected[i] = 1;
-            FDUPrinterListBox->addItem(fromTable(idle.SerialNumber[i]));
+            FDUPrinterListBox->addItem(app::toQString(idle.SerialNumber[i].view()));
             gFDUPrinterInfo.FDUStatus[i] = Status_InIdleMode;
             FDUStatusListBox->addItem(LookupString(ui::StrRes_StatusInIdleMode));
         } else {

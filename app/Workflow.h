@@ -2,13 +2,21 @@
 // included by ui/window/Form1.h so that the window's members are complete types everywhere.
 #pragma once
 
+#include <QString>
+
 #include <string>
+#include <string_view>
 
 #include "app/BackgroundWorker.h"
 #include "app/DeviceNotices.h"
 #include "firmware/Transfer.h"
 
 namespace app {
+
+// A UTF-16 text of the printer layer (a table entry, a transfer message) as the window shows it.
+inline QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The two names the package check compares: this build's product and the file name of the
 // package built into it. Tests put other names here to see a refusal or an empty build text.

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-#include "BuildConstants.h"
 #include "ui/window/Design.h"
 #include "ui/window/Layouts.h"
 #include "ui/window/Widgets.h"
@@ -117,7 +116,7 @@ void Form1::InitializeComponent() {
     setFixedSize(dip(1361), dip(624));
     paintBackground(this, colour::Frame);  // the 6-pixel frame around everything
     setWindowIcon(makeWindowIcon());
-    setWindowTitle(QString::fromUtf16(FDU_PRODUCT_NAME) + QStringLiteral(" FDU"));
+    setWindowTitle(ui::messageCaption());  // the product's name, as the message dialogs have it
 
     auto* frame = new QVBoxLayout(this);  // owned by the window
     const int padding = dip(6);

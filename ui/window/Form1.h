@@ -63,6 +63,9 @@ public:
     // Returns when the operator has closed it.
     void App_ShowUIMessage_Handler(int param_MsgType, const QString& param_MessageStr,
                                    int param_TotalPrinters, int param_UpdatedPrinters);
+    // Inside a catch handler only: shows the failure being handled as a type-1 message, with its
+    // own text ("Unknown error" when it has none).
+    void App_ShowCurrentFailure();
 
     // Moving the window by its title line (any mouse button); positions within the title line.
     void App_FormMouseDown_Handler(QPoint param_MouseLocation);

@@ -14,11 +14,7 @@
 namespace {
 
 QString productTitle(const QString& buildSuffix) {
-    return QString::fromUtf16(FDU_PRODUCT_NAME) + QStringLiteral(" FDU") + buildSuffix;
-}
-
-QString describe(const std::exception& error) {
-    return QString::fromUtf8(error.what());
+    return ui::messageCaption() + buildSuffix;
 }
 
 }  // namespace
@@ -65,8 +61,8 @@ void Form1::App_ChangeLanguage(int param_LangIndex) {
         FDUPrinterListBox->setAccessibleName(PrinterSerialNumLabel->text());
         FDUStatusListBox->setAccessibleName(FDUStatusLabel->text());
         QCoreApplication::processEvents();
-    } catch (const std::exception& error) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, describe(error), 0, 0);
+    } catch (const std::exception&) {
+        App_ShowCurrentFailure();
     }
 }
 
@@ -76,7 +72,7 @@ void Form1::App_LangButton_Handler() {
         showLanguageFlag();
         QCoreApplication::processEvents();  // the new flag is painted before the texts change
         App_ChangeLanguage(gLanguageImageListIndex);
-    } catch (const std::exception& error) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, describe(error), 0, 0);
+    } catch (const std::exception&) {
+        App_ShowCurrentFailure();
     }
 }

@@ -18,3 +18,14 @@ void Form1::App_ShowUIMessage_Handler(int param_MsgType, const QString& param_Me
                                             param_UpdatedPrinters, resultMsg),
                       over, messageRunner_);
 }
+
+void Form1::App_ShowCurrentFailure() {
+    QString text = QStringLiteral("Unknown error");
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, text, 0, 0);
+}

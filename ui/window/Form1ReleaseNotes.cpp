@@ -26,7 +26,7 @@ void Form1::ReleaseNotesButton_Handler() {
                     .arg(path),
                 0, 0);
         }
-    } catch (const std::exception& error) {
-        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, QString::fromUtf8(error.what()), 0, 0);
+    } catch (const std::exception&) {
+        App_ShowCurrentFailure();
     }
 }
