@@ -1,6 +1,7 @@
 #include "app/BackgroundWorker.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 
 namespace app {
 
@@ -36,7 +38,13 @@ bool BackgroundWorker::runWorkerAsync(int argument) {
     }
     join();
     busy_.store(true, std::memory_order_release);
-    thread_ = std::thread([this, argument] {
+    // The thread carries the worker's name (cut to the system's 15 bytes), for debuggers, top -H
+    // and sanitizer reports.
+    std::string threadName = name_.toUtf8().left(15).toStdString();
+    thread_ = std::thread([this, argument, threadName = std::move(threadName)] {
+#ifdef __linux__
+        pthread_setname_np(pthread_self(), threadName.c_str());
+#endif
         try {
             work_(argument);
         } catch (...) {
