@@ -34,6 +34,7 @@
 #include "firmware/Transfer.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "tools/support/ForwardingPlatform.h"
 
 namespace {
 
@@ -82,14 +83,10 @@ private:
 };
 
 // The real platform, except that device paths are plain paths.
-class PlainPathPlatform final : public platform::Platform {
+class PlainPathPlatform final : public platform::ForwardingPlatform {
 public:
-    PlainPathPlatform(platform::Platform& real, bool populate) : real_(real), populate_(populate) {}
-    std::uint32_t tickMs() override { return real_.tickMs(); }
-    void sleepMs(std::uint32_t ms) override { real_.sleepMs(ms); }
-    std::unique_ptr<platform::InterfaceList> listPrinterInterfaces() override {
-        return real_.listPrinterInterfaces();
-    }
+    PlainPathPlatform(platform::Platform& real, bool populate)
+        : ForwardingPlatform(real), populate_(populate) {}
     std::unique_ptr<platform::Device> openDevice(std::u16string_view path, platform::Access,
                                                  platform::Error* error) override {
         const std::string file = platform::toUtf8(path);
@@ -103,27 +100,8 @@ public:
         }
         return std::make_unique<PlainDevice>(fd, populate_);
     }
-    std::unique_ptr<platform::DeviceWatcher> watchDevices() override {
-        return real_.watchDevices();
-    }
-    platform::ModuleHandle ownModule() override { return real_.ownModule(); }
-    platform::ResourceHandle findResource(platform::ModuleHandle m, int type, int id) override {
-        return real_.findResource(m, type, id);
-    }
-    platform::ResourceHandle loadResource(platform::ModuleHandle m,
-                                          platform::ResourceHandle found) override {
-        return real_.loadResource(m, found);
-    }
-    std::size_t sizeofResource(platform::ModuleHandle m, platform::ResourceHandle found) override {
-        return real_.sizeofResource(m, found);
-    }
-    const std::uint8_t* lockResource(platform::ResourceHandle loaded) override {
-        return real_.lockResource(loaded);
-    }
-    void freeResource(platform::ResourceHandle loaded) override { real_.freeResource(loaded); }
 
 private:
-    platform::Platform& real_;
     bool populate_;
 };
 

@@ -16,7 +16,7 @@ constexpr std::uint32_t kSliceMs = 250;
 ScaledClockPlatform::ScaledClockPlatform(platform::Platform& real, std::uint32_t speedUp,
                                          std::uint32_t firstTick,
                                          std::function<void(std::uint32_t)> timePassed)
-    : real_(real),
+    : ForwardingPlatform(real),
       speedUp_(std::max<std::uint32_t>(speedUp, 1)),
       firstTick_(firstTick),
       timePassed_(std::move(timePassed)) {
@@ -47,47 +47,16 @@ void ScaledClockPlatform::sleepMs(std::uint32_t ms) {
 
 std::unique_ptr<platform::InterfaceList> ScaledClockPlatform::listPrinterInterfaces() {
     ++listings_;
-    return real_.listPrinterInterfaces();
+    return inner().listPrinterInterfaces();
 }
 
 std::unique_ptr<platform::Device> ScaledClockPlatform::openDevice(std::u16string_view path,
                                                                   platform::Access access,
                                                                   platform::Error* error) {
-    std::unique_ptr<platform::Device> device = real_.openDevice(path, access, error);
+    std::unique_ptr<platform::Device> device = inner().openDevice(path, access, error);
     std::lock_guard lock(mutex_);
     opens_.push_back({std::u16string(path), access, std::this_thread::get_id(), device != nullptr});
     return device;
-}
-
-std::unique_ptr<platform::DeviceWatcher> ScaledClockPlatform::watchDevices() {
-    return real_.watchDevices();
-}
-
-platform::ModuleHandle ScaledClockPlatform::ownModule() {
-    return real_.ownModule();
-}
-
-platform::ResourceHandle ScaledClockPlatform::findResource(platform::ModuleHandle module, int type,
-                                                           int id) {
-    return real_.findResource(module, type, id);
-}
-
-platform::ResourceHandle ScaledClockPlatform::loadResource(platform::ModuleHandle module,
-                                                           platform::ResourceHandle found) {
-    return real_.loadResource(module, found);
-}
-
-std::size_t ScaledClockPlatform::sizeofResource(platform::ModuleHandle module,
-                                                platform::ResourceHandle found) {
-    return real_.sizeofResource(module, found);
-}
-
-const std::uint8_t* ScaledClockPlatform::lockResource(platform::ResourceHandle loaded) {
-    return real_.lockResource(loaded);
-}
-
-void ScaledClockPlatform::freeResource(platform::ResourceHandle loaded) {
-    real_.freeResource(loaded);
 }
 
 std::vector<ScaledClockPlatform::Open> ScaledClockPlatform::opens() const {

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "tools/support/ForwardingPlatform.h"
 
 namespace e2e {
 
-class ScaledClockPlatform final : public platform::Platform {
+class ScaledClockPlatform final : public platform::ForwardingPlatform {
 public:
     struct Open {
         std::u16string path;
@@ -45,16 +46,6 @@ public:
     std::unique_ptr<platform::InterfaceList> listPrinterInterfaces() override;
     std::unique_ptr<platform::Device> openDevice(std::u16string_view path, platform::Access access,
                                                  platform::Error* error) override;
-    std::unique_ptr<platform::DeviceWatcher> watchDevices() override;
-
-    platform::ModuleHandle ownModule() override;
-    platform::ResourceHandle findResource(platform::ModuleHandle module, int type, int id) override;
-    platform::ResourceHandle loadResource(platform::ModuleHandle module,
-                                          platform::ResourceHandle found) override;
-    std::size_t sizeofResource(platform::ModuleHandle module,
-                               platform::ResourceHandle found) override;
-    const std::uint8_t* lockResource(platform::ResourceHandle loaded) override;
-    void freeResource(platform::ResourceHandle loaded) override;
 
     // Virtual milliseconds slept so far.
     std::uint64_t virtualMs() const { return virtualMs_.load(); }
@@ -63,7 +54,6 @@ public:
     std::vector<std::u16string> errorBoxes() const;
 
 private:
-    platform::Platform& real_;
     const std::uint32_t speedUp_;
     const std::uint32_t firstTick_;
     std::function<void(std::uint32_t)> timePassed_;
