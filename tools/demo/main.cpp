@@ -267,14 +267,11 @@ public:
             narrate();
             if (gStopSignal != 0) {
                 console_.line("Interrupted: closing the utility.");
-                const int status = child.stop(kChildGrace);
-                narrate();
-                console_.line("The program has ended (" + demo::describeWaitStatus(status) + ").");
+                ended(child.stop(kChildGrace));
                 return 128 + gStopSignal;
             }
             if (const auto status = child.poll()) {
-                narrate();
-                console_.line("The program has ended (" + demo::describeWaitStatus(*status) + ").");
+                ended(*status);
                 if (WIFEXITED(*status)) {
                     return WEXITSTATUS(*status);
                 }
@@ -282,9 +279,7 @@ public:
             }
             if (!runQueued()) {
                 console_.line("Closing the utility.");
-                const int status = child.stop(kChildGrace);
-                narrate();
-                console_.line("The program has ended (" + demo::describeWaitStatus(status) + ").");
+                ended(child.stop(kChildGrace));
                 return 0;
             }
             console_.prompt();
@@ -318,6 +313,12 @@ private:
         for (const std::string& line : fleet_.takeEventLines()) {
             console_.line(line);
         }
+    }
+
+    // The last words: what the fleet still had to tell, then how the utility ended.
+    void ended(int waitStatus) {
+        narrate();
+        console_.line("The program has ended (" + demo::describeWaitStatus(waitStatus) + ").");
     }
 
     // Carries out the waiting commands; false on quit.
