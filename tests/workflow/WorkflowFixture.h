@@ -110,7 +110,6 @@ protected:
     }
     QStringList Entries() const { return Texts(form->SupportedPrinterCheckedListBox); }
     QStringList Serials() const { return Texts(form->FDUPrinterListBox); }
-    QStringList Statuses() const { return Texts(form->FDUStatusListBox); }
 
     // Every status a row went through, in order.
     QStringList History(int row) const {
