@@ -1,46 +1,38 @@
-// The dialog's design units and look. Sizes in the design are pixels at 144 dpi; Qt lays out in
-// device-independent pixels (96 dpi) and scales those for the screen. Fonts are in points.
+// The dialog's look: the UI's shared design units, fonts and colours (ui/design/Design.h), and the
+// dialog's own style sheet.
 #pragma once
 
 #include <QFont>
 #include <QString>
-#include <QStringList>
 
-#include <cmath>
+#include "ui/design/Design.h"
 
 namespace ui::dialog_design {
 
-inline int dip(double designPx) {
-    return static_cast<int>(std::lround(designPx * 96.0 / 144.0));
-}
+using design::dip;
 
-// "Segoe UI", falling back to faces of similar metrics where it is not installed.
+// The shared "Segoe UI" face, regular or bold.
 inline QFont segoeUi(double points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"),
-                      QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("sans-serif")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return design::segoeUi(points, bold ? design::Weight::Bold : design::Weight::Regular);
 }
 
-// Frame (0, 117, 191), caption bar Firebrick, white pages, the OK button in the window's heading
-// blue with its lighter hover; :pressed comes last so that it wins over :hover.
+// The window's frame blue, caption bar Firebrick, white pages, the OK button in the window's
+// heading blue with its lighter hover; :pressed comes last so that it wins over :hover.
 inline QString styleSheet() {
+    namespace colour = design::colour;
     return QStringLiteral(
-        "QDialog#UI_Message { background-color: rgb(0, 117, 191); }"
-        "QLabel#UI_CaptionLabel { background-color: rgb(178, 34, 34); color: white; }"
-        "QLabel#pictureBox1 { background-color: rgb(178, 34, 34); }"
-        "QTabWidget#MainTabControl::pane { border: none; background-color: white; }"
-        "QWidget#MessageTabPage, QWidget#ResultTabPage, QWidget#UI_UpdatedPanel"
-        " { background-color: white; }"
-        "QPushButton#UI_OkButton { background-color: rgb(40, 70, 120); color: white;"
-        " border: none; padding: 0; }"
-        "QPushButton#UI_OkButton:hover { background-color: rgb(40, 100, 160); }"
-        "QPushButton#UI_OkButton:pressed { background-color: rgb(40, 70, 120); }");
+               "QDialog#UI_Message { background-color: %1; }"
+               "QLabel#UI_CaptionLabel { background-color: %2; color: white; }"
+               "QLabel#pictureBox1 { background-color: %2; }"
+               "QTabWidget#MainTabControl::pane { border: none; background-color: white; }"
+               "QWidget#MessageTabPage, QWidget#ResultTabPage, QWidget#UI_UpdatedPanel"
+               " { background-color: white; }"
+               "QPushButton#UI_OkButton { background-color: %3; color: white;"
+               " border: none; padding: 0; }"
+               "QPushButton#UI_OkButton:hover { background-color: %4; }"
+               "QPushButton#UI_OkButton:pressed { background-color: %3; }")
+        .arg(design::cssRgb(colour::Frame), design::cssRgb(colour::Firebrick),
+             design::cssRgb(colour::Heading), design::cssRgb(colour::HeadingHover));
 }
 
 }  // namespace ui::dialog_design

@@ -87,9 +87,10 @@ TransferBar::TransferBar(QWidget* parent) : QProgressBar(parent) {
     setFont(segoeUi(9, Weight::Bold));
     // Dark text over a light fill stays readable on both sides of the fill's edge.
     setStyleSheet(
-        QStringLiteral("QProgressBar { border: 1px solid rgb(40, 70, 120); "
+        QStringLiteral("QProgressBar { border: 1px solid %1; "
                        "background: white; color: black; }"
-                       "QProgressBar::chunk { background: rgb(176, 196, 222); }"));
+                       "QProgressBar::chunk { background: %2; }")
+            .arg(design::cssRgb(colour::Heading), design::cssRgb(colour::LightSteelBlue)));
     showReading({});
 }
 

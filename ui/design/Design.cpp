@@ -1,9 +1,9 @@
-#include "ui/window/Design.h"
+#include "ui/design/Design.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace ui::window {
+namespace ui::design {
 
 namespace {
 
@@ -17,7 +17,7 @@ QStringList fallbacks() {
 }
 
 // The first preferred face that is installed, looked up once. Naming only that face spares every
-// font of the window its own fallback search through the whole list at start-up.
+// font of the window and of each message dialog its own fallback search through the whole list.
 QStringList installedFamily(const QStringList& preferred) {
     for (const QString& family : preferred) {
         if (QFontDatabase::hasFamily(family)) {
@@ -42,6 +42,13 @@ const QStringList& resolvedSemiboldFamilies() {
 }
 
 }  // namespace
+
+QString cssRgb(const QColor& colour) {
+    return QStringLiteral("rgb(%1, %2, %3)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
+}
 
 QFont segoeUi(double points, Weight weight, Slant slant) {
     QFont font;
@@ -71,4 +78,4 @@ QString flatButtonStyle(const QString& objectName, const QColor& back, const QCo
              QColor(160, 160, 160).name());
 }
 
-}  // namespace ui::window
+}  // namespace ui::design
