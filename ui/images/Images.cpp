@@ -1,27 +1,47 @@
 #include "ui/images/Images.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QRectF>
 #include <QSvgRenderer>
 
+#include <memory>
+
 namespace ui::images {
 
+namespace {
+
+// The drawing behind `resource`, parsed once and kept: paint events draw the same few images over
+// and over (the animated printer ten times a second). UI thread only, as every caller is a widget.
+// Null when the resource cannot be rendered; that is not kept, so it is tried again next time.
+QSvgRenderer* renderer(const QString& resource) {
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    if (const auto found = renderers.constFind(resource); found != renderers.constEnd())
+        return found->get();
+    auto made = std::make_shared<QSvgRenderer>(resource);
+    if (!made->isValid())
+        return nullptr;
+    return renderers.insert(resource, std::move(made))->get();
+}
+
+}  // namespace
+
 QSize naturalSize(const QString& resource) {
-    QSvgRenderer renderer(resource);
-    return renderer.isValid() ? renderer.defaultSize() : QSize();
+    const QSvgRenderer* drawing = renderer(resource);
+    return drawing != nullptr ? drawing->defaultSize() : QSize();
 }
 
 bool drawZoomed(QPainter& painter, const QString& resource, const QRectF& target) {
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid() || target.isEmpty())
+    QSvgRenderer* drawing = renderer(resource);
+    if (drawing == nullptr || target.isEmpty())
         return false;
-    QSizeF size = renderer.defaultSize();
+    QSizeF size = drawing->defaultSize();
     if (size.isEmpty())
         return false;
     size.scale(target.size(), Qt::KeepAspectRatio);
     QRectF placed(QPointF(), size);
     placed.moveCenter(target.center());
-    renderer.render(&painter, placed);
+    drawing->render(&painter, placed);
     return true;
 }
 

@@ -56,6 +56,9 @@ inline constexpr const char* kWarningSign = ":/images/Warning.svg";             
 inline constexpr const char* kInformationSign = ":/images/Information.svg";     // 40 x 40
 inline constexpr const char* kWindowIcon = ":/images/WindowIcon.svg";           // 32 x 32
 
+// The functions below are for the UI thread only: each drawing is parsed once, on first use, and
+// kept for the next call.
+
 // The drawing's own size (its width and height attributes), or an empty size when the resource
 // is missing or not a valid SVG.
 QSize naturalSize(const QString& resource);
