@@ -54,6 +54,10 @@ void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
     const int flashCount = std::clamp(flash.DeviceCount, 0, MAX_PRINTER_DEVICES);
     for (int j = 0; j < flashCount; ++j) {
         const std::u16string_view serial = flash.SerialNumber[j].view();
+        if (!IdentifiesAPrinter(serial)) {
+            flash.IsSelected[j] = 0;
+            continue;
+        }
         int selectedOwners = 0;
         for (int i = 0; i < idleCount; ++i) {
             if (idle.IsSelected[i] == 1 && idle.SerialNumber[i].view() == serial) {
@@ -71,6 +75,9 @@ void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
 }
 
 int FindSelectedSlotBySerial(const USBPrinterClassDeviceInfo& flash, std::u16string_view serial) {
+    if (!IdentifiesAPrinter(serial)) {
+        return -1;
+    }
     const int count = std::clamp(flash.DeviceCount, 0, MAX_PRINTER_DEVICES);
     for (int j = 0; j < count; ++j) {
         if (flash.IsSelected[j] == 1 && flash.SerialNumber[j].view() == serial) {

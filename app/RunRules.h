@@ -38,15 +38,23 @@ FlashModeSwitchResult SwitchCurrentDeviceToFlashMode();
 // True when the device no longer opens at the end.
 bool WaitUntilCurrentDeviceLeaves();
 
-// Sets IsSelected of every valid FlashModePrinters slot: 1 only when its serial number links it
-// to exactly one selected printer of `idle`, and no other flash-mode device carries the same
-// serial number (an empty one included). A serial number shared by two devices, or by two
-// selected printers, cannot tell them apart, and a device that cannot be told apart from another
-// must never receive the firmware meant for a selected printer.
+// Whether a serial number can link a printer to its flash-mode device. An empty one (a printer
+// whose id has "SN:;" or no "SN:" field at all) names nothing: any other device without a serial
+// number would match it, and firmware would go to a device nobody chose.
+constexpr bool IdentifiesAPrinter(std::u16string_view serial) {
+    return !serial.empty();
+}
+
+// Sets IsSelected of every valid FlashModePrinters slot: 1 only when its serial number is not
+// empty, links it to exactly one selected printer of `idle`, and no other flash-mode device
+// carries the same serial number. A serial number shared by two devices, or by two selected
+// printers, cannot tell them apart, and a device that cannot be told apart from another must
+// never receive the firmware meant for a selected printer.
 void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
                                    USBPrinterClassDeviceInfo& flash);
 
-// The first valid slot of `flash` that is selected and carries `serial` exactly; -1 if none.
+// The first valid slot of `flash` that is selected and carries `serial` exactly; -1 if none, and
+// always -1 for an empty serial number.
 int FindSelectedSlotBySerial(const USBPrinterClassDeviceInfo& flash, std::u16string_view serial);
 
 // The IdleModePrinters slot of row `row` of the run list: the row-th selected slot; -1 if none.

@@ -56,6 +56,9 @@ void Form1::App_StartButton_Handler() {
 void Form1::App_RunUpdate(int items, int selected) {
     // 3.1 From here on device changes no longer touch the list or the printer table.
     PrinterStatusButton->setEnabled(true);
+    // An earlier START with nothing checked enabled CLOSE on the (then hidden) progress page; it
+    // is shown now and must not look usable until the run is over.
+    AppCloseButton->setEnabled(false);
     CloseButton->setEnabled(false);
     LangButton->setEnabled(false);
     g_BlockUsbEnumeration = 1;

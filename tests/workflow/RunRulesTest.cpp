@@ -139,7 +139,9 @@ const MarkCase kMarkCases[] = {
     {"MatchesWhateverThePosition", {{u"A", 0}, {u"B", 0}, {u"C", 1}}, {{u"C", 1}, {u"A", 0}}},
     {"UncheckedPrinterIsNotMarked", {{u"A", 1}, {u"B", 0}}, {{u"B", 0}, {u"A", 1}}},
     {"CaseSensitive", {{u"abc", 1}}, {{u"ABC", 0}}},
-    {"OneEmptySerialOnEachSideStillLinks", {{u"", 1}}, {{u"", 1}}},
+    // An empty serial number names no printer: it links nothing, even one to one.
+    {"EmptySerialLinksNothing", {{u"", 1}}, {{u"", 0}}},
+    {"EmptySerialBesideALinkedOne", {{u"", 1}, {u"B", 1}}, {{u"", 0}, {u"B", 1}}},
     // Two flash-mode devices with one serial number: which one is the selected printer cannot
     // be told, so neither may receive its firmware.
     {"SharedSerialInFlashModeIsNotMarked", {{u"A", 1}}, {{u"A", 0}, {u"A", 0}}},
@@ -173,6 +175,15 @@ TEST_P(MarkTest, MarksExactlyTheDevicesOfTheSelection) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkTest, ::testing::ValuesIn(kMarkCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FindTest, EmptySerialFindsNoSlotEvenOneMarkedSelected) {
+    USBPrinterClassDeviceInfo flash;
+    flash.DeviceCount = 2;
+    flash.IsSelected = {1, 1, 0, 0, 0, 0};  // as a stale table might hold them
+    flash.SerialNumber[1].assign(u"B");
+    EXPECT_EQ(app::FindSelectedSlotBySerial(flash, u""), -1);
+    EXPECT_EQ(app::FindSelectedSlotBySerial(flash, u"B"), 1);
+}
 
 TEST(RowTest, RowIsTheRowthSelectedSlot) {
     USBPrinterClassDeviceInfo idle;

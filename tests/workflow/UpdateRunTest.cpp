@@ -1,4 +1,7 @@
 // START and the three steps of the update run against virtual printers on the fake bus.
+#include <algorithm>
+#include <optional>
+
 #include "tests/workflow/WorkflowFixture.h"
 
 namespace workflow_test {
@@ -237,6 +240,92 @@ TEST_F(UpdateRunTest, FlashModeDeviceThatCannotBeToldApartReceivesNoByte) {
     EXPECT_TRUE(ReceivedNothing(stranger));
     EXPECT_EQ(fake.printer(a).packageBytesReceived(), 0u);
     ExpectResult(kSomeUpdated, 1, 0);
+}
+
+// An empty serial number ("SN:;") names no printer. Printer A is checked beside a healthy B;
+// a stranger already in flash mode may report no serial number either.
+struct EmptySerialCase {
+    const char* name;
+    const char* serialA;
+    void (*tweakA)(vprinter::Config&);
+    bool stranger;  // a flash-mode device without a serial number, present from the start
+    bool aUpdated;
+};
+
+void NeverReturns(vprinter::Config& c) {
+    c.faults.neverReturns = true;
+}
+void ReturnsWithoutSerial(vprinter::Config& c) {
+    c.faults.returnSerial = "";
+}
+
+const EmptySerialCase kEmptySerialCases[] = {
+    {"CheckedPrinterWithoutSerialComesBack", "", nullptr, false, false},
+    {"CheckedPrinterWithoutSerialComesBackBesideAStranger", "", nullptr, true, false},
+    {"CheckedPrinterWithoutSerialStaysAwayBesideAStranger", "", NeverReturns, true, false},
+    {"CheckedPrinterComesBackWithoutSerial", "SN-A", ReturnsWithoutSerial, false, false},
+    {"StrangerWithoutSerialBesideALinkedPrinter", "SN-A", nullptr, true, true},
+};
+
+class EmptySerialTest : public UpdateRunTest,
+                        public ::testing::WithParamInterface<EmptySerialCase> {};
+
+TEST_P(EmptySerialTest, LinksNothingAndSendsNoByteToAnyOtherDevice) {
+    const EmptySerialCase& c = GetParam();
+    const auto a = Attach(c.serialA, c.tweakA);
+    const auto b = Attach("SN-B");
+    std::optional<platform::FakePlatform::PrinterId> stranger;
+    if (c.stranger) {
+        stranger = Attach("", [](vprinter::Config& cfg) {
+            cfg.identity.manufacturer = "ZR";
+            cfg.identity.model = "reflash";
+        });
+    }
+    Load();
+    ASSERT_EQ(Entries(), (QStringList{kProductEntry.arg(QString::fromStdString(c.serialA)),
+                                      kProductEntry.arg("SN-B")}));
+    Check(0);
+    Check(1);
+
+    Start();
+
+    if (c.aUpdated) {
+        EXPECT_EQ(History(0), kCompletedHistory);
+        EXPECT_TRUE(ReceivedWholePackage(a));
+        ExpectResult(kAllUpdated, 2, 2);
+    } else {
+        EXPECT_EQ(History(0), (QStringList{kIdle, kSetting, kFlash, kNotConnected, kNotFound}));
+        EXPECT_EQ(fake.printer(a).packageBytesReceived(), 0u);
+        EXPECT_EQ(gFDUPrinterInfo.FDUStatus[0], Status_Failed);
+        ExpectResult(kSomeUpdated, 2, 1);
+    }
+    EXPECT_EQ(History(1), kCompletedHistory);
+    EXPECT_TRUE(ReceivedWholePackage(b));
+    if (stranger) {
+        EXPECT_TRUE(ReceivedNothing(*stranger));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptySerialTest, ::testing::ValuesIn(kEmptySerialCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(UpdateRunTest, CloseStaysDisabledThroughARunAfterANothingCheckedStart) {
+    Attach("SN-A");
+    Load();
+    Start();  // nothing checked: asks for a selection, and enables CLOSE on the hidden page
+    ASSERT_EQ(shown.size(), 1u);
+    Check(0);
+    std::vector<bool> closeEnabled;
+    onStatus = [&](const StatusChange&) {
+        closeEnabled.push_back(form->AppCloseButton->isEnabled());
+    };
+
+    Start();
+
+    ASSERT_FALSE(closeEnabled.empty());
+    EXPECT_EQ(std::count(closeEnabled.begin(), closeEnabled.end(), true), 0);
+    ExpectResult(kAllUpdated, 1, 1);
+    EXPECT_TRUE(form->AppCloseButton->isEnabled());
 }
 
 TEST_F(UpdateRunTest, StartWithoutPrintersTwiceLeavesTheStartPageUsable) {
