@@ -585,4 +585,34 @@ TEST_F(FaultMatrix, FlashModeDeviceOfAnUncheckedPrinterIsLeftAlone) {
     ExpectResult(1, 1);
 }
 
+// --- printers without a serial number ----------------------------------------------------------
+
+// A checked printer reports "SN:;" and, once commanded, stays away; a device already in flash mode
+// reports no serial number either. An empty serial number names nobody: the stranger gets not a
+// byte, the checked printer fails safe, and B beside them is updated as usual.
+TEST_F(FaultMatrix, EmptySerialNumberLinksNothing) {
+    const auto a = Add("", NeverReturns);
+    const auto b = Add("E2E-B");
+    const auto stranger = Add("", [](vprinter::Config& c) {
+        c.identity.manufacturer = "ZR";
+        c.identity.model = "reflash";
+    });
+    Load();
+    ASSERT_TRUE(WaitForEntries(2));
+    EXPECT_EQ(Entries(), (QStringList{"NOL PKR6600u[SN#:]", "NOL PKR6600u[SN#:E2E-B]"}));
+    CheckAll();
+
+    form->App_StartButton_Handler();
+
+    EXPECT_EQ(history[0], rows::kNotFoundInFlashMode);
+    EXPECT_EQ(history[1], rows::kUpdated);
+    const e2e::Received fromA = ReceivedBy(a);
+    EXPECT_EQ(fromA.commands, e2e::BothCommands());
+    EXPECT_EQ(fromA.packageBytes, 0u);
+    EXPECT_TRUE(ReceivedEverything(b));
+    ExpectNothingReceived(stranger);
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectResult(1, 2);
+}
+
 }  // namespace
