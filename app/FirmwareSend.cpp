@@ -78,7 +78,7 @@ std::int32_t Form1::App_FlashFirmware() {
                 {
                     // The counter starts afresh for this printer (the worker is not running, so
                     // nothing else writes it); the bar goes however the wait ends.
-                    gFhxSendProgress.onProgress(0, 0);
+                    gPrinterWriteProgress.onProgress(0, 0);
                     App_ShowSendProgress(true);
                     const SendProgressShown shown(*this);
                     if (SendFhxBGWorker.runWorkerAsync(j)) {
@@ -138,5 +138,5 @@ std::int32_t Form1::App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* para
     const std::u16string_view path = param_pUsbPathStrW != nullptr
                                          ? std::u16string_view(param_pUsbPathStrW)
                                          : std::u16string_view();
-    return firmware::transferPackage(path, messages, &gFhxSendProgress);
+    return firmware::transferPackage(path, messages, &gPrinterWriteProgress);
 }

@@ -7,6 +7,27 @@
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
 
+namespace {
+
+// Step [1/3]'s command writes, reported into the window's counter and watched while the worker
+// runs (it starts after construction and has ended before destruction).
+struct CommandWriteWatched {
+    Form1& form;
+    explicit CommandWriteWatched(Form1& f) : form(f) {
+        form.gPrinterWriteProgress.onProgress(0, 0);
+        Lib_SetCommandWriteProgress(&form.gPrinterWriteProgress);
+        form.App_WatchCommandWrite(true);
+    }
+    CommandWriteWatched(const CommandWriteWatched&) = delete;
+    CommandWriteWatched& operator=(const CommandWriteWatched&) = delete;
+    ~CommandWriteWatched() {
+        form.App_WatchCommandWrite(false);
+        Lib_SetCommandWriteProgress(nullptr);
+    }
+};
+
+}  // namespace
+
 void Form1::App_SetPrintersInFlashMode() {
     USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
     int row = 0;
@@ -29,8 +50,13 @@ void Form1::App_SetPrintersInFlashMode() {
         // 5.
         gFlashModeStatus = 0;
         gFlashCommandSent = false;
-        if (SetFlashBGWorker.runWorkerAsync()) {
-            SetFlashBGWorker.waitWhileBusy();
+        {
+            // The command frames report what the printer takes, so that a printer that stops
+            // taking them gets the stall line; the watch ends however the wait does.
+            const CommandWriteWatched watched(*this);
+            if (SetFlashBGWorker.runWorkerAsync()) {
+                SetFlashBGWorker.waitWhileBusy();
+            }
         }
         // 6. Decided here, after the worker has ended. A printer that no longer opens has left
         // for flash mode only if it was sent the command: one that was unplugged before its turn

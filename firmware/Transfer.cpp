@@ -19,8 +19,19 @@ std::u16string describe(const platform::Error& error) {
     return u"Writing the firmware to the printer failed";
 }
 
+// The write is over without all of it: nothing is under way while the operator reads why. A
+// progress display that fails here must not keep the operator from reading it.
+void writeOver(platform::WriteProgress* progress) noexcept {
+    if (progress != nullptr) {
+        try {
+            progress->onWriteFailed();
+        } catch (...) {
+        }
+    }
+}
+
 std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
-                  TransferProgress* progress) {
+                  platform::WriteProgress* progress) {
     PackageAccess package;
     if (!package.ok()) {
         package.release();  // before the message: it waits for the operator
@@ -64,6 +75,7 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
     // Let go of the device and the package before the message, which waits for the operator.
     device.reset();
     package.release();
+    writeOver(progress);
     messages.showText(describe(error));
     return 0;
 }
@@ -85,16 +97,18 @@ void showLastWord(TransferMessages& messages, std::u16string_view text) noexcept
 }  // namespace
 
 std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& messages,
-                             TransferProgress* progress) noexcept {
+                             platform::WriteProgress* progress) noexcept {
     try {
         return send(devicePath, messages, progress);
     } catch (const std::exception& e) {
+        writeOver(progress);
         try {
             showLastWord(messages, platform::toUtf16(e.what()));
         } catch (...) {
             showLastWord(messages, u"Unexpected failure while sending the firmware");
         }
     } catch (...) {
+        writeOver(progress);
         showLastWord(messages, u"Unexpected failure while sending the firmware");
     }
     return 0;

@@ -2,10 +2,11 @@
 // Meant for a background worker: it blocks for as long as the device takes the data.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/WriteProgress.h"
 
 namespace firmware {
 
@@ -20,29 +21,6 @@ public:
     virtual void showText(std::u16string_view text) = 0;
 };
 
-// Called on the transferring thread: once with 0 when the device is open, then after every
-// piece the device has taken. `sent` never decreases and reaches `total` on a complete write.
-class TransferProgress {
-public:
-    virtual ~TransferProgress() = default;
-    virtual void onProgress(std::uint64_t sent, std::uint64_t total) = 0;
-};
-
-// Progress published for another thread to read (the window's progress display polls it).
-class TransferCounter final : public TransferProgress {
-public:
-    void onProgress(std::uint64_t sent, std::uint64_t total) override {
-        total_.store(total, std::memory_order_relaxed);
-        sent_.store(sent, std::memory_order_release);
-    }
-    std::uint64_t sent() const { return sent_.load(std::memory_order_acquire); }
-    std::uint64_t total() const { return total_.load(std::memory_order_relaxed); }
-
-private:
-    std::atomic<std::uint64_t> sent_{0};
-    std::atomic<std::uint64_t> total_{0};
-};
-
 // The size of each write. The usblp driver moves 8 KiB per USB transfer; large writes keep it
 // busy without a system call per transfer, and leave room for a progress report per piece.
 inline constexpr std::size_t kTransferPieceBytes = std::size_t{1} << 20;
@@ -51,8 +29,10 @@ inline constexpr std::size_t kTransferPieceBytes = std::size_t{1} << 20;
 // straight from the embedded package, and flushes. Returns 1 when all of it went out, 0
 // otherwise. Failures are told through `messages`: the package-access message where the failing
 // step has one, the system's error text for a failed write or flush, the failure's text for
-// anything unexpected; a device that does not open is silent. Nothing is thrown.
+// anything unexpected; a device that does not open is silent. Nothing is thrown. `progress` hears
+// (0, size) once the device is open, then the bytes taken after every piece, and of a failure
+// before it is told: no write is under way while the operator reads it.
 std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& messages,
-                             TransferProgress* progress = nullptr) noexcept;
+                             platform::WriteProgress* progress = nullptr) noexcept;
 
 }  // namespace firmware

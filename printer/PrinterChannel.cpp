@@ -12,6 +12,7 @@ std::array<std::uint8_t, REPLY_BUFFER_BYTES> ReplyBuffer{};
 namespace {
 
 std::array<std::uint8_t, COMMAND_FRAME_BYTES> gCommandFrame{};
+platform::WriteProgress* gCommandWriteProgress = nullptr;
 
 constexpr std::string_view kFrameHeader =
     "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
@@ -30,6 +31,10 @@ constexpr std::uint32_t kReplyQuietMs = 500;
 constexpr std::uint32_t kReplyPollMs = 10;
 
 }  // namespace
+
+void Lib_SetCommandWriteProgress(platform::WriteProgress* progress) {
+    gCommandWriteProgress = progress;
+}
 
 std::int32_t Lib_IsConnectionValid() {
     return platform::guarded<std::int32_t>(0, [] { return OpenCurrentDevice() ? 1 : 0; });
@@ -57,8 +62,20 @@ std::int32_t WriteCommandFrame(std::string_view command) {
             return 0;
         }
         platform::Error error;
+        platform::WriteProgress* const progress = gCommandWriteProgress;
+        if (progress != nullptr) {
+            progress->onProgress(0, size);
+        }
         // writeAll succeeds only when every byte of the frame went out: a short write is a failure.
-        if (!device->writeAll(std::span(gCommandFrame.data(), size), &error)) {
+        const bool written = device->writeAll(std::span(gCommandFrame.data(), size), &error);
+        if (progress != nullptr) {
+            if (written) {
+                progress->onProgress(size, size);
+            } else {
+                progress->onWriteFailed();
+            }
+        }
+        if (!written) {
             return 0;
         }
         platform::current().sleepMs(kWriteSettleMs);

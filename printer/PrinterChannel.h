@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/WriteProgress.h"
+
 inline constexpr std::size_t COMMAND_FRAME_BYTES = 256;
 inline constexpr std::size_t COMMAND_FRAME_OVERHEAD = 58;  // 42-byte header, 16-byte trailer
 inline constexpr std::size_t MAX_COMMAND_BYTES = COMMAND_FRAME_BYTES - COMMAND_FRAME_OVERHEAD;
@@ -18,6 +20,10 @@ inline constexpr std::string_view kSrecDownloadCommand = "udw.srec_download;";
 
 // The bytes of the last reply read (neither terminated nor cleared between replies).
 extern std::array<std::uint8_t, REPLY_BUFFER_BYTES> ReplyBuffer;
+
+// Where the framed commands report the bytes the printer took (see platform::WriteProgress);
+// null, the default, reports nowhere. Set before the thread that sends the commands starts.
+void Lib_SetCommandWriteProgress(platform::WriteProgress* progress);
 
 // 1 if the current device opens now, else 0.
 std::int32_t Lib_IsConnectionValid();

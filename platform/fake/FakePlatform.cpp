@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <stdexcept>
 
@@ -141,9 +142,13 @@ public:
         std::u16string path;
         bool open = false;  // a handle on this appearance is open
         bool pathUnavailable = false;
+        bool writesHeld = false;
+        unsigned writesToPass = 0;
+        std::size_t writesWaiting = 0;
     };
 
     std::mutex mutex;
+    std::condition_variable writeGate;  // a hold was lifted or passed, or a printer left
     std::vector<Slot> slots;
     std::uint64_t now = 0;  // the printers' time
     std::uint64_t nextGeneration = 1;
@@ -193,6 +198,7 @@ public:
         s.present = false;
         s.open = false;
         s.path.clear();
+        writeGate.notify_all();  // its held writes fail now
         notify();
     }
 
@@ -241,6 +247,28 @@ public:
     bool alive(std::size_t id, std::uint64_t generation) const {
         return id < slots.size() && slots[id].present && slots[id].generation == generation;
     }
+
+    // Waits while the printer's writes are held (the lock is let go meanwhile). True when the
+    // write may go on, false when the appearance has gone. Slots are looked up anew after the
+    // wait: attaching a printer may have moved them.
+    bool passWriteGate(std::unique_lock<std::mutex>& lock, std::size_t id,
+                       std::uint64_t generation) {
+        if (alive(id, generation) && slots[id].writesHeld && slots[id].writesToPass == 0) {
+            ++slots[id].writesWaiting;
+            writeGate.wait(lock, [&] {
+                return !alive(id, generation) || !slots[id].writesHeld ||
+                       slots[id].writesToPass > 0;
+            });
+            --slots[id].writesWaiting;
+        }
+        if (!alive(id, generation)) {
+            return false;
+        }
+        if (slots[id].writesHeld) {
+            --slots[id].writesToPass;
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -258,8 +286,8 @@ public:
     }
 
     bool writeAll(std::span<const std::uint8_t> bytes, Error* error) override {
-        std::lock_guard lock(bus_->mutex);
-        if (!bus_->alive(id_, generation_)) {
+        std::unique_lock lock(bus_->mutex);
+        if (!bus_->passWriteGate(lock, id_, generation_)) {
             setError(error, ENODEV);
             return false;
         }
@@ -382,6 +410,10 @@ FakePlatform::FakePlatform() : bus_(std::make_shared<FakeBus>()) {
 FakePlatform::~FakePlatform() {
     std::lock_guard lock(bus_->mutex);
     bus_->tick = nullptr;
+    for (FakeBus::Slot& s : bus_->slots) {
+        s.writesHeld = false;
+    }
+    bus_->writeGate.notify_all();
 }
 
 void FakePlatform::sleepMs(std::uint32_t ms) {
@@ -466,6 +498,25 @@ std::u16string FakePlatform::pathOf(PrinterId id) const {
 
 vprinter::VirtualPrinter& FakePlatform::printer(PrinterId id) {
     return *bus_->slot(id).model;
+}
+
+void FakePlatform::holdWrites(PrinterId id, bool hold) {
+    std::lock_guard lock(bus_->mutex);
+    FakeBus::Slot& s = bus_->slot(id);
+    s.writesHeld = hold;
+    s.writesToPass = 0;
+    bus_->writeGate.notify_all();
+}
+
+void FakePlatform::passWrites(PrinterId id, unsigned count) {
+    std::lock_guard lock(bus_->mutex);
+    bus_->slot(id).writesToPass += count;
+    bus_->writeGate.notify_all();
+}
+
+std::size_t FakePlatform::writesWaiting(PrinterId id) const {
+    std::lock_guard lock(bus_->mutex);
+    return bus_->slot(id).writesWaiting;
 }
 
 void FakePlatform::failListing(bool fail) {

@@ -64,6 +64,16 @@ public:
     // Direct access, for a test's own thread while no worker runs.
     vprinter::VirtualPrinter& printer(PrinterId id);
 
+    // Writes that wait, as to a printer that stops taking data: while a printer's writes are held,
+    // every write to it waits without taking a byte, and only the writing thread waits (the
+    // clock, the bus and the other printers go on). A held write goes on once it is passed
+    // (passWrites lets that many through, the hold staying for the next ones) or the hold is
+    // lifted, and fails as a write to an unplugged printer does when the printer leaves the bus
+    // meanwhile. Destroying the platform lifts every hold.
+    void holdWrites(PrinterId id, bool hold);
+    void passWrites(PrinterId id, unsigned count = 1);
+    std::size_t writesWaiting(PrinterId id) const;  // held writes waiting at this moment
+
     // Failure injection: listing returns null; one printer's path cannot be had.
     void failListing(bool fail);
     void setPathUnavailable(PrinterId id, bool unavailable);

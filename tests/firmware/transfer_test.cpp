@@ -108,11 +108,13 @@ struct RecordedMessages : firmware::TransferMessages {
     int heldDuringMessage = 0;
 };
 
-struct RecordedProgress : firmware::TransferProgress {
+struct RecordedProgress : platform::WriteProgress {
     void onProgress(std::uint64_t sent, std::uint64_t total) override {
         steps.emplace_back(sent, total);
     }
+    void onWriteFailed() override { failedAfter = steps.size(); }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+    std::optional<std::size_t> failedAfter;  // how many steps came before the failure
 };
 
 class TransferTest : public testing::Test {
@@ -150,7 +152,7 @@ TEST_F(TransferTest, TheDeviceReceivesExactlyThePackage) {
 
 TEST_F(TransferTest, ProgressClimbsToTheTotal) {
     RecordedProgress progress;
-    firmware::TransferCounter counter;
+    platform::WriteCounter counter;
     ASSERT_EQ(firmware::transferPackage(kPath, messages, &progress), 1);
     ASSERT_EQ(firmware::transferPackage(kPath, messages, &counter), 1);
 
@@ -169,7 +171,7 @@ TEST_F(TransferTest, ProgressClimbsToTheTotal) {
 
 // The transfer runs on a worker while the window reads the counter (run it under ThreadSanitizer).
 TEST_F(TransferTest, RunsOnAWorkerWhileAnotherThreadReadsTheCounter) {
-    firmware::TransferCounter counter;
+    platform::WriteCounter counter;
     std::int32_t result = -1;
     std::thread worker([&] { result = firmware::transferPackage(kPath, messages, &counter); });
     std::uint64_t seen = 0;
@@ -197,7 +199,11 @@ TEST_F(TransferTest, ADeviceThatDoesNotOpenEndsSilently) {
 
 TEST_F(TransferTest, AnUnplugMidwayShowsTheSystemTextAfterLettingGo) {
     bus.unplugAfter = firmware::kTransferPieceBytes + firmware::kTransferPieceBytes / 2;
-    EXPECT_EQ(firmware::transferPackage(kPath, messages), 0);
+    RecordedProgress progress;
+    EXPECT_EQ(firmware::transferPackage(kPath, messages, &progress), 0);
+    // The write is over before the operator reads why: the window shows no stall meanwhile.
+    EXPECT_EQ(progress.failedAfter, progress.steps.size());
+    EXPECT_EQ(progress.steps.back().first, firmware::kTransferPieceBytes);
 
     EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"No such device"});
     EXPECT_TRUE(messages.keys.empty());
@@ -216,7 +222,7 @@ TEST_F(TransferTest, AFailedFlushIsAFailedTransfer) {
 }
 
 TEST_F(TransferTest, NothingEscapesAndTheFailureIsTold) {
-    struct ThrowingProgress : firmware::TransferProgress {
+    struct ThrowingProgress : platform::WriteProgress {
         void onProgress(std::uint64_t sent, std::uint64_t) override {
             if (sent > 0) {
                 throw std::runtime_error("progress display gone");

@@ -1,4 +1,5 @@
 #include <deque>
+#include <thread>
 
 #include "tests/printer/PrinterTestSupport.h"
 
@@ -41,6 +42,43 @@ TEST_F(Channel, FramesAreByteExact) {
     EXPECT_EQ(WriteCommandFrame(std::string(199, 'c')), 0);
     EXPECT_EQ(fake.printer(id).frames().size(), 3u);
     EXPECT_EQ(fake.printer(id).frames()[2].size(), 256u);
+}
+
+// The frames report what the printer took into the counter the window watches for a stall: a
+// write under way, then all of it, or the failure of a frame that did not go out.
+TEST_F(Channel, CommandWritesReportTheBytesTaken) {
+    struct Recorded : platform::WriteProgress {
+        void onProgress(std::uint64_t sent, std::uint64_t total) override {
+            steps.emplace_back(sent, total);
+        }
+        void onWriteFailed() override { steps.emplace_back(0, 0); }  // (0, 0) marks it here
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+    } progress;
+    using Steps = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    const auto id = fake.attachPrinter(PrinterConfig("A"));
+    Use(fake.pathOf(id));
+    Lib_SetCommandWriteProgress(&progress);
+    EXPECT_EQ(WriteCommandFrame("udw.srec_download;"), 1);
+    EXPECT_EQ(progress.steps, (Steps{{0, 76}, {76, 76}}));
+
+    // A frame the printer does not take until it is pulled out.
+    progress.steps.clear();
+    fake.holdWrites(id, true);
+    std::thread worker([] { EXPECT_EQ(WriteCommandFrame("ds2.set 79744, 1;"), 0); });
+    while (fake.writesWaiting(id) == 0) {
+        std::this_thread::yield();
+    }
+    fake.unplugPrinter(id);
+    worker.join();
+    EXPECT_EQ(progress.steps, (Steps{{0, 75}, {0, 0}}));
+
+    Lib_SetCommandWriteProgress(nullptr);
+    progress.steps.clear();
+    fake.replugPrinter(id);
+    Use(fake.pathOf(id));
+    fake.holdWrites(id, false);
+    EXPECT_EQ(WriteCommandFrame("udw.srec_download;"), 1);
+    EXPECT_TRUE(progress.steps.empty());
 }
 
 TEST_F(Channel, FlashCommandSendsBothFramesAndTakesTheReply) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/fake/FakePlatform.h"
 
@@ -54,6 +56,58 @@ TEST(FakeBus, OneOpenAtATimeAndHandlesDieWithTheirAppearance) {
     ASSERT_NE(third, nullptr);
     second.reset();  // a dead handle closing does not free the new appearance's open
     EXPECT_EQ(fake.openDevice(fake.pathOf(id), Access::SharedReadWrite, &error), nullptr);
+}
+
+// Spins until `done()`, for a condition another thread brings about (a few seconds at most).
+template <typename Done>
+bool Eventually(Done done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// A printer that stops taking data: its writes wait, taking nothing, until the test passes them
+// or lifts the hold, while the clock and the bus go on; unplugging it fails the waiting write.
+TEST(FakeBus, HeldWritesWaitUntilPassedReleasedOrUnplugged) {
+    platform::FakePlatform fake;
+    const auto id = fake.attachPrinter();
+    Error error;
+    auto device = fake.openDevice(fake.pathOf(id), Access::SharedReadWrite, &error);
+    ASSERT_NE(device, nullptr);
+    fake.holdWrites(id, true);
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        for (const char* piece : {"a", "b", "c"}) {
+            if (!device->writeAll(AsBytes(piece), nullptr)) {
+                return;
+            }
+            ++written;
+        }
+    });
+    ASSERT_TRUE(Eventually([&] { return fake.writesWaiting(id) == 1; }));
+    fake.advance(60000);  // time goes on meanwhile, and nothing was taken
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(fake.writesWaiting(id), 1u);
+
+    fake.passWrites(id);  // one goes through, the next waits again
+    ASSERT_TRUE(Eventually([&] { return written == 1 && fake.writesWaiting(id) == 1; }));
+    fake.holdWrites(id, false);  // the rest flows
+    writer.join();
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(fake.writesWaiting(id), 0u);
+
+    // A held write whose printer is pulled out fails as a write to an unplugged printer does.
+    fake.holdWrites(id, true);
+    platform::Error failed;
+    bool ok = true;
+    std::thread stuck([&] { ok = device->writeAll(AsBytes("d"), &failed); });
+    ASSERT_TRUE(Eventually([&] { return fake.writesWaiting(id) == 1; }));
+    fake.unplugPrinter(id);
+    stuck.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(failed.code, ENODEV);
+    EXPECT_EQ(fake.writesWaiting(id), 0u);
 }
 
 TEST(FakeBus, ListsByMinorAndWatchersSeeEveryChange) {

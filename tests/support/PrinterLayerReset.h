@@ -16,4 +16,5 @@ inline void ResetPrinterLayer() {
     gFlashModeStatus = 0;
     gFhxSendStatus = 0;
     gFlashUpdateStatus = 0;
+    Lib_SetCommandWriteProgress(nullptr);
 }

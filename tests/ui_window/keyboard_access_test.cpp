@@ -227,9 +227,9 @@ TEST_F(WindowTest, StatusRowsAreListItemsNamedByTheirTextAndDescribedByTheirPrin
 
 TEST_F(WindowTest, TransferBarTellsItsValueToAssistiveTechnology) {
     window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
-    window_->gFhxSendProgress.onProgress(0, 0);
+    window_->gPrinterWriteProgress.onProgress(0, 0);
     window_->App_ShowSendProgress(true);
-    window_->gFhxSendProgress.onProgress(300, 1000);
+    window_->gPrinterWriteProgress.onProgress(300, 1000);
     window_->App_RefreshSendProgress();
     QAccessibleInterface* bar = face(window_->FhxSendProgressBar);
     EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Firmware transfer"));

@@ -92,6 +92,41 @@ TEST(TransferMeter, ThroughputIsTakenOverTheRecentPastAcrossTheTicksWrap) {
     EXPECT_NEAR(*meter.sample(sent, total, tick).megabytesPerSecond, 0.0, 1e-9);
 }
 
+TEST(WriteStallWatch, StalledOnlyAfter15sWithoutAByteWhileAWriteIsUnderWay) {
+    using ui::window::WriteStallWatch;
+    WriteStallWatch watch;
+    const std::uint32_t start = 0xFFFFF000u;  // the tick wraps 4 s into the watch
+    watch.start(start);
+    // No write under way (none yet, all of it taken, or failed): never stalled, however long.
+    EXPECT_FALSE(watch.sample(0, 0, false, start));
+    EXPECT_FALSE(watch.sample(0, 0, false, start + 60000));
+    EXPECT_FALSE(watch.sample(76, 76, false, start + 120000));
+
+    // A write begins and takes nothing: 15 s on the tick, not a moment less.
+    const std::uint32_t t = start + 200000;
+    EXPECT_FALSE(watch.sample(0, 1000, true, t));
+    EXPECT_FALSE(watch.sample(0, 1000, true, t + 14999));
+    EXPECT_TRUE(watch.sample(0, 1000, true, t + 15000));
+    EXPECT_TRUE(watch.stalled());
+    // A byte taken: normal again, and the next 15 s count from there.
+    EXPECT_FALSE(watch.sample(1, 1000, true, t + 20000));
+    EXPECT_FALSE(watch.sample(1, 1000, true, t + 34999));
+    EXPECT_TRUE(watch.sample(1, 1000, true, t + 35000));
+    // Another write (the next command frame) counts afresh even from the same count.
+    EXPECT_FALSE(watch.sample(1, 75, true, t + 36000));
+    EXPECT_TRUE(watch.sample(1, 75, true, t + 51000));
+    // A write that failed is no stall, whatever its counts.
+    EXPECT_FALSE(watch.sample(1, 75, false, t + 90000));
+
+    // Across the wrap of the 32-bit tick.
+    watch.start(0xFFFFFFF0u);
+    EXPECT_FALSE(watch.sample(5, 10, true, 0xFFFFFFF0u));
+    EXPECT_FALSE(watch.sample(5, 10, true, 14000));
+    EXPECT_TRUE(watch.sample(5, 10, true, 15000));
+    watch.start(0);
+    EXPECT_FALSE(watch.stalled());
+}
+
 TEST(TransferMeter, ReadingText) {
     EXPECT_EQ(ui::window::transferReadingText({}), QStringLiteral("0 %"));
     EXPECT_EQ(ui::window::transferReadingText({47, 11.25}),
@@ -108,7 +143,7 @@ TEST_F(WindowTest, TransferBarFollowsTheCounterWhileShownAndGoesWhenHidden) {
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(window_->isSendProgressPolling());
 
-    firmware::TransferCounter& counter = window_->gFhxSendProgress;
+    platform::WriteCounter& counter = window_->gPrinterWriteProgress;
     counter.onProgress(0, 0);
     window_->App_ShowSendProgress(true);
     EXPECT_TRUE(bar->isVisible());
@@ -151,6 +186,71 @@ TEST_F(WindowTest, TransferBarFollowsTheCounterWhileShownAndGoesWhenHidden) {
     window_->App_ShowSendProgress(true);
     EXPECT_EQ(bar->value(), 0);
     window_->App_ShowSendProgress(false);
+}
+
+// The stall line: after 15 s on the platform's tick without a byte it stands in the bar's place
+// beside the step label, in the current language, and the bar comes back once data flows; in
+// step [1/3] (no bar) it stands alone and goes when the command frame is taken.
+TEST_F(WindowTest, StallLineTakesTheBarsPlaceWhileNoByteIsTakenForFifteenSeconds) {
+    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
+    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
+    ui::window::TransferBar* bar = window_->FhxSendProgressBar;
+    ui::window::TextLabel* stall = window_->PrinterStalledLabel;
+    const QString english = QStringLiteral(
+        "Printer takes no data. Unplugging it ends its wait.");
+    platform::WriteCounter& counter = window_->gPrinterWriteProgress;
+    counter.onProgress(0, 0);
+    window_->App_ShowSendProgress(true);
+    counter.onProgress(0, 4'000'000);
+    window_->App_RefreshSendProgress();
+    fake_.advance(14'999);
+    window_->App_RefreshSendProgress();
+    EXPECT_TRUE(stall->isHidden());
+    EXPECT_TRUE(bar->isVisible());
+    fake_.advance(1);
+    window_->App_RefreshSendProgress();
+    EXPECT_TRUE(stall->isVisible());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(stall->text(), english);
+    // Beside the step text, which stays whole, within the label's cell.
+    const QRect label = window_->Progress_UpdateStepsLabel->geometry();
+    EXPECT_TRUE(label.contains(stall->geometry())) << "stall line outside the step label's cell";
+    EXPECT_LE(window_->Progress_UpdateStepsLabel->contentsRect().right(),
+              stall->geometry().left() - label.left());
+    EXPECT_EQ(window_->Progress_UpdateStepsLabel->visibleLines(),
+              QStringList{QStringLiteral("Processing step: [2/3]")});
+
+    // Data flows again: the bar is back with its reading.
+    counter.onProgress(1'000'000, 4'000'000);
+    window_->App_RefreshSendProgress();
+    EXPECT_TRUE(stall->isHidden());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 25);
+    window_->App_ShowSendProgress(false);
+    EXPECT_TRUE(stall->isHidden());
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(window_->Progress_UpdateStepsLabel->contentsMargins(), QMargins());
+
+    // Step [1/3] in German: a command frame that is not taken; no bar at any time.
+    window_->App_LangButton_Handler();
+    ASSERT_EQ(window_->gLanguageImageListIndex, ui::LANGUAGE_DE);
+    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Bearbeitungsschritt: [1/3]"));
+    counter.onProgress(0, 0);
+    window_->App_WatchCommandWrite(true);
+    EXPECT_TRUE(window_->isSendProgressPolling());
+    counter.onProgress(0, 75);
+    window_->App_RefreshSendProgress();
+    fake_.advance(15'000);
+    window_->App_RefreshSendProgress();
+    EXPECT_TRUE(bar->isHidden());
+    ASSERT_TRUE(stall->isVisible());
+    EXPECT_EQ(stall->text(), QStringLiteral("Drucker nimmt nichts an. Abziehen beendet das Warten."));
+    counter.onProgress(75, 75);
+    window_->App_RefreshSendProgress();
+    EXPECT_TRUE(stall->isHidden());
+    EXPECT_TRUE(bar->isHidden());
+    window_->App_WatchCommandWrite(false);
+    EXPECT_FALSE(window_->isSendProgressPolling());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(WindowsTransfer, AnOrdinaryFileIsOverwrittenFromItsFirstByteAndNotShortened
     target.write(before);
 
     windows_test::RecordedMessages messages;
-    firmware::TransferCounter counter;
+    platform::WriteCounter counter;
     EXPECT_EQ(firmware::transferPackage(target.path(), messages, &counter), 1);
 
     const std::vector<std::uint8_t> after = target.read();

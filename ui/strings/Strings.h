@@ -81,10 +81,12 @@ inline constexpr const char* StrRes_Copyright_Kellarin = "StrRes_Copyright_Kella
 inline constexpr const char* StrRes_Copyright_YAV = "StrRes_Copyright_YAV";
 inline constexpr const char* StrRes_Copyright_OSK = "StrRes_Copyright_OSK";
 inline constexpr const char* StrRes_Copyright_NOL = "StrRes_Copyright_NOL";
+// Not in the design: the line beside the step label while a printer takes no data (issue 17).
+inline constexpr const char* StrRes_PrinterNotTakingData = "StrRes_PrinterNotTakingData";
 
 // Every key, once. Each of the four tables holds exactly these; the build refuses a translation
 // source that misses one, leaves one empty or unfinished, or carries one that is not listed here.
-inline constexpr std::array<const char*, 40> kStringKeys = {
+inline constexpr std::array<const char*, 41> kStringKeys = {
     StrRes_SupportedPrinterList,
     StrRes_InstructionCaption,
     StrRes_Instructions,
@@ -125,6 +127,7 @@ inline constexpr std::array<const char*, 40> kStringKeys = {
     StrRes_Copyright_YAV,
     StrRes_Copyright_OSK,
     StrRes_Copyright_NOL,
+    StrRes_PrinterNotTakingData,
 };
 
 // Position of `key` in kStringKeys, or -1 when it is not a key of the tables.

@@ -373,6 +373,17 @@ void Form1::composeProgressPage() {
     FhxSendProgressBar->setAccessibleName(QStringLiteral("Firmware transfer"));
     FhxSendProgressBar->hide();
     steps->addCell(FhxSendProgressBar, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // Not in the design either: in the same place, the line that tells the operator that the
+    // printer takes no data and that unplugging it ends the wait (see App_RefreshSendProgress).
+    PrinterStalledLabel =
+        makeControl<TextLabel>(Progress_UpdateTabLayoutPanel, "PrinterStalledLabel");
+    PrinterStalledLabel->setFont(segoeUi(9, Weight::Bold));  // smaller when it has to
+    setColours(PrinterStalledLabel, Qt::red, Qt::white);
+    PrinterStalledLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PrinterStalledLabel->setWordWrap(true);
+    PrinterStalledLabel->setAutoEllipsis(true);
+    PrinterStalledLabel->hide();
+    steps->addCell(PrinterStalledLabel, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     std::vector<QString> frames;
     for (const char* frame : ui::images::kPrinterStatusFrames) {

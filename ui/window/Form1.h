@@ -129,15 +129,21 @@ public:
                                           [this](int index) { SendFhxBGWorker_DoWork(index); }};
     app::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
                                         [this](int) { FlashBGWorker_DoWork(); }};
-    // Bytes of the package sent so far by the running transfer (for a progress display).
-    firmware::TransferCounter gFhxSendProgress;
+    // Bytes the printer has taken of the write under way: the package's transfer in step [2/3],
+    // a command frame in step [1/3] (for the progress display and the stall line).
+    platform::WriteCounter gPrinterWriteProgress;
     // The transfer's progress beside the step label: shown (at 0 %) and polled every
     // kSendProgressPollMs while a package goes out, hidden when the transfer has ended. The poll
     // runs only meanwhile, so the UI thread's wait for the worker stays asleep otherwise.
     static constexpr int kSendProgressPollMs = 150;
     void App_ShowSendProgress(bool param_Show);
-    // One poll of gFhxSendProgress against the platform's tick (the timer's work; tests call it
-    // to look at a transfer at a moment of their choosing).
+    // Step [1/3]: the same poll, without a bar, while the worker sends the commands.
+    void App_WatchCommandWrite(bool param_Watch);
+    // One poll of gPrinterWriteProgress against the platform's tick (the timer's work; tests call
+    // it to look at a write at a moment of their choosing). In either step, a printer that has
+    // taken no byte for 15 s (WriteStallWatch) gets the stall line beside the step label instead
+    // of the bar, until it takes data again: the design's writes have no time limit, and the
+    // operator reads that unplugging the printer ends the wait for it.
     void App_RefreshSendProgress();
     bool isSendProgressPolling() const { return gFhxSendProgressTimer.isActive(); }
     // The names the package check compares (this build's; tests may change them before load).
@@ -202,6 +208,7 @@ public:
     ui::window::TextLabel* Progress_UpdateStepsLabel = nullptr;
     ui::window::AnimatedImageButton* PrinterStatusButton = nullptr;
     ui::window::TransferBar* FhxSendProgressBar = nullptr;  // beside the step label, see above
+    ui::window::TextLabel* PrinterStalledLabel = nullptr;   // in the bar's place, see above
     QPushButton* AppCloseButton = nullptr;
     ui::window::TextLabel* CopyrightLabel = nullptr;
 
@@ -263,7 +270,11 @@ private:
     void App_Pause(std::uint32_t ms);
     void App_RunUpdate(int items, int selected);
     bool gStartHandling = false;  // a START press is being handled
+    void App_WatchPrinterWrites(bool param_Watch, bool param_ShowBar);
+    void App_ShowStepLine(bool param_Stalled);
     ui::window::TransferMeter gFhxSendMeter;
+    ui::window::WriteStallWatch gWriteStallWatch;
+    bool gSendProgressShown = false;  // the bar belongs beside the step label (step [2/3])
     QTimer gFhxSendProgressTimer;
     std::unique_ptr<app::DeviceNoticeSource> gDeviceNotices;
     std::unique_ptr<ui::UIMessageChannel> gWorkerMessages;  // worker -> dialog on the UI thread

@@ -67,6 +67,27 @@ const TransferReading& TransferMeter::sample(std::uint64_t sent, std::uint64_t t
     return reading_;
 }
 
+// --- WriteStallWatch -----------------------------------------------------------------------------
+
+void WriteStallWatch::start(std::uint32_t tickMs) {
+    sent_ = 0;
+    total_ = 0;
+    since_ = tickMs;
+    stalled_ = false;
+}
+
+bool WriteStallWatch::sample(std::uint64_t sent, std::uint64_t total, bool underWay,
+                             std::uint32_t tickMs) {
+    if (!underWay || sent != sent_ || total != total_) {
+        sent_ = sent;
+        total_ = total;
+        since_ = tickMs;
+    }
+    // Unsigned 32-bit difference: the true time also across the tick's wrap.
+    stalled_ = underWay && static_cast<std::uint32_t>(tickMs - since_) >= kStallMs;
+    return stalled_;
+}
+
 QString transferReadingText(const TransferReading& reading) {
     QString text = QString::number(reading.percent) + QStringLiteral(" %");
     if (reading.megabytesPerSecond) {

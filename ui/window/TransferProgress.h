@@ -53,6 +53,28 @@ private:
     std::size_t count_ = 0;
 };
 
+// Whether the printer being written to has stopped taking data: a write is under way (see
+// platform::WriteCounter) and its count has not moved for kStallMs on the platform's tick.
+// The design gives the writes no time limit, so this only tells; it never ends a write.
+class WriteStallWatch {
+public:
+    static constexpr std::uint32_t kStallMs = 15000;
+
+    // Watching begins at `tickMs`, with nothing seen yet.
+    void start(std::uint32_t tickMs);
+    // One look: `sent` of `total` bytes, `underWay` or not, at `tickMs` (the 32-bit tick, which
+    // may wrap). True while the printer is stalled. Any change of the counts, and a moment with no
+    // write under way, start the count afresh.
+    bool sample(std::uint64_t sent, std::uint64_t total, bool underWay, std::uint32_t tickMs);
+    bool stalled() const { return stalled_; }
+
+private:
+    std::uint64_t sent_ = 0;
+    std::uint64_t total_ = 0;
+    std::uint32_t since_ = 0;  // tick of the last change
+    bool stalled_ = false;
+};
+
 // "47 %" or "47 %  ·  11.2 MB/s".
 QString transferReadingText(const TransferReading& reading);
 

@@ -230,5 +230,10 @@ App schließen</translation>
         <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
         <translation>Copyright © 2026 NOL. Alle Rechte vorbehalten.</translation>
     </message>
+    <message id="StrRes_PrinterNotTakingData">
+        <source>Printer takes no data. Unplugging it ends its wait.</source>
+        <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
+        <translation>Drucker nimmt nichts an. Abziehen beendet das Warten.</translation>
+    </message>
 </context>
 </TS>

@@ -229,5 +229,10 @@ Closing tool</translation>
         <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
         <translation>Copyright © 2026 NOL. All rights reserved.</translation>
     </message>
+    <message id="StrRes_PrinterNotTakingData">
+        <source>Printer takes no data. Unplugging it ends its wait.</source>
+        <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
+        <translation>Printer takes no data. Unplugging it ends its wait.</translation>
+    </message>
 </context>
 </TS>

@@ -231,5 +231,10 @@ aplicación de cierre</translation>
         <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
         <translation>Copyright © 2026 NOL. Todos los derechos reservados.</translation>
     </message>
+    <message id="StrRes_PrinterNotTakingData">
+        <source>Printer takes no data. Unplugging it ends its wait.</source>
+        <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
+        <translation>Impresora no acepta datos. Desconectarla acaba la espera.</translation>
+    </message>
 </context>
 </TS>

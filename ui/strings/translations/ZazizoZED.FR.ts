@@ -231,5 +231,10 @@ Fermeture de l'application</translation>
         <extracomment>CopyrightLabel: the brand's one-line copyright notice</extracomment>
         <translation>Copyright © 2026 NOL. Tous droits réservés.</translation>
     </message>
+    <message id="StrRes_PrinterNotTakingData">
+        <source>Printer takes no data. Unplugging it ends its wait.</source>
+        <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
+        <translation>Imprimante bloquée&#xa0;: la débrancher met fin à l'attente.</translation>
+    </message>
 </context>
 </TS>
