@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ const DigestCase kCases[] = {
     {"RecordNotHex", kNoFlip, NotHex, false, PackageDigestResult::NoRecord},
     {"EmptyPackage", kNoFlip, Same, true, PackageDigestResult::NoPackage},
 };
+
+void PrintTo(const DigestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PackageDigestTest : public testing::TestWithParam<DigestCase> {};
 
