@@ -25,8 +25,8 @@ enum class PackageDigestResult {
 std::optional<Sha256::Digest> parseRecordedDigest(std::string_view text);
 
 // Hashes the whole embedded package and compares it with the record. Runs once per update run
-// (about a quarter of a second for the 77 MB package), on a worker: never at start-up. Never
-// throws.
+// (about as long as `sha256sum` over the 77 MB package: zz-bench package-check), on a worker;
+// never at start-up. Never throws.
 PackageDigestResult checkPackageDigest() noexcept;
 
 }  // namespace firmware
