@@ -7,10 +7,25 @@
 #include <memory>
 
 #include "app/RunRules.h"
+#include "firmware/PackageDigest.h"
 #include "platform/Platform.h"
 #include "printer/Printer.h"
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
+
+namespace {
+
+// Hashes the 77 MB package on a worker, so that the window keeps painting meanwhile. A package
+// that cannot be accessed at all passes: each transfer then reports that as it always has, and
+// not a byte of a package goes out. An altered package, or one without a valid record, stops.
+bool PackageMayLeave() {
+    auto result = firmware::PackageDigestResult::NoRecord;
+    app::BackgroundWorker::runAndWait([&result] { result = firmware::checkPackageDigest(); });
+    return result == firmware::PackageDigestResult::Intact ||
+           result == firmware::PackageDigestResult::NoPackage;
+}
+
+}  // namespace
 
 void Form1::App_StartButton_Handler() {
     // The handler pumps events, so a second click could be handled inside the first one; and
@@ -84,6 +99,15 @@ void Form1::App_RunUpdate(int items, int selected) {
     SupportedPrinterCheckedListBox->setEnabled(false);
     App_PumpEvents();
     MainTabControl->setCurrentWidget(ProgressTabPage);
+
+    // Before anything goes to a printer: the package must be the one the build recorded. A
+    // damaged one ends the run here, failed safe: every row keeps "Idle mode", which is what each
+    // printer still is, and the message takes the result dialog's place.
+    if (!PackageMayLeave()) {
+        App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, LookupString(ui::StrRes_PackageDamaged), 0,
+                                  0);
+        return;
+    }
 
     // 3.4 - 3.8
     App_SetPrintersInFlashMode();

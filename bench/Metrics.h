@@ -9,6 +9,7 @@ int waitMetric(char** argv, bool ours);
 int startupMetric(char** argv);
 int hotplugMetric(char** argv);
 int buildMetric(char** argv);
+int packageCheckMetric(char** argv);
 
 // The driver: every metric, then one table (printed, and written as Markdown and JSON).
 int runAll(char** argv);

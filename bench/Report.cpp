@@ -91,6 +91,9 @@ const std::vector<Row>& rows() {
          "its device-id queries", GoalKind::AboveAtMost, 50, "<= queries + 50 ms", 1},
         {"Build: generate, verify, embed the package", "s", "build.ours", "build.array",
          "as a C array (slice, scaled)", GoalKind::OursAtMost, 5, "<= 5 s", 2},
+        {"Package check before a run (SHA-256 of the embedded package)", "ms", "check.ours",
+         "check.sha256sum", "sha256sum package", GoalKind::RatioAtMost, 1.25, "<= 1.25 x sha256sum",
+         0},
     };
     return kRows;
 }
@@ -257,7 +260,7 @@ int runAll(char** argv) {
     };
     Running waitOurs = start(spawnMetric("wait-ours"));
     for (const char* metric : {"transfer-fifo", "transfer-usblp", "memory", "wait-spin", "startup",
-                               "hotplug", "build"}) {
+                               "hotplug", "build", "package-check"}) {
         std::fprintf(stderr, "zz-bench: %s ...\n", metric);
         const double m0 = monotonicMs();
         const Finished done = run(spawnMetric(metric));

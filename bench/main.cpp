@@ -1,5 +1,5 @@
 // zz-bench [all [<output dir>]] | transfer-fifo | transfer-usblp | memory | wait-ours |
-// wait-spin | startup | hotplug | build
+// wait-spin | startup | hotplug | build | package-check
 //
 // Without a metric (or with `all`): every metric, each in a process of its own, then the table.
 // With one: that metric alone, its samples on standard output (see bench/Bench.h).
@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
         return bench::hotplugMetric(argv);
     if (what == "build")
         return bench::buildMetric(argv);
+    if (what == "package-check")
+        return bench::packageCheckMetric(argv);
     std::fprintf(stderr,
                  "usage: zz-bench [all [<output dir>]] | transfer-fifo | transfer-usblp | memory | "
-                 "wait-ours | wait-spin | startup | hotplug | build\n");
+                 "wait-ours | wait-spin | startup | hotplug | build | package-check\n");
     return 2;
 }

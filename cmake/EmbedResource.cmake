@@ -39,6 +39,28 @@ function(zz_embed_resource target file type id)
     target_sources(${target} PRIVATE "${asm}")
 endfunction()
 
+# zz_embed_package(<target> <file> [DEPENDS <targets...>])
+# Embeds a firmware package as RCDATA 111, and beside it, as RCDATA 211, the SHA-256 the build
+# records from that same file (64 hexadecimal digits). Before a run sends anything the utility
+# hashes the embedded bytes and compares: a package altered after the build never leaves.
+function(zz_embed_package target file)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    set(record "${CMAKE_CURRENT_BINARY_DIR}/${target}_package.sha256")
+    set(script "${PROJECT_SOURCE_DIR}/tools/package/RecordDigest.cmake")
+    add_custom_command(
+        OUTPUT "${record}"
+        COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${file}" "-DRECORD=${record}" -P "${script}"
+        DEPENDS "${file}" "${script}"
+        COMMENT "Recording the SHA-256 of the package embedded in ${target}"
+        VERBATIM)
+    add_custom_target(${target}_package_record DEPENDS "${record}")
+    if(ARG_DEPENDS)
+        add_dependencies(${target}_package_record ${ARG_DEPENDS})
+    endif()
+    zz_embed_resource(${target} "${file}" 10 111 DEPENDS ${ARG_DEPENDS})
+    zz_embed_resource(${target} "${record}" 10 211 DEPENDS ${target}_package_record)
+endfunction()
+
 # The Windows form: "<id> <type> <file>" lines in one generated resource script per target (the
 # linker keeps a single resource section, so separate scripts would lose all but one). Type 10 is
 # RCDATA.

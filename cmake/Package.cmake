@@ -3,7 +3,7 @@
 # package tools are defined.
 #
 # zz_embed_firmware_package(<target>) links the checked package into <target> as resource type 10
-# (RCDATA), id 111.
+# (RCDATA), id 111, with the SHA-256 recorded from it as id 211 (zz_embed_package).
 
 set(ZZ_PACKAGE_DIR "${CMAKE_BINARY_DIR}/package")
 
@@ -48,5 +48,5 @@ set_property(GLOBAL PROPERTY ZZ_FIRMWARE_PACKAGE_FILE "${zz_package}")
 
 function(zz_embed_firmware_package target)
     get_property(package GLOBAL PROPERTY ZZ_FIRMWARE_PACKAGE_FILE)
-    zz_embed_resource(${target} "${package}" 10 111 DEPENDS zz_firmware_package)
+    zz_embed_package(${target} "${package}" DEPENDS zz_firmware_package)
 endfunction()

@@ -1,9 +1,10 @@
 # What a Debian package of ZazizoZED installs besides the utility itself (app/ installs that to
-# bin/), and how CPack builds the package:
+# bin/) and its support probe (probe/, also to bin/), and how CPack builds the package:
 #   cmake --preset release && cmake --build --preset release
 #   cpack --config build/release/CPackConfig.cmake -G DEB -B build/release/deb
 #
 #   /usr/bin/ZazizoZED, /usr/bin/zazizozed          the utility, and its lower-case command
+#   /usr/bin/zazizozed-probe                        the support probe (probe/ installs it)
 #   /usr/lib/udev/rules.d/70-zazizozed-usblp.rules  printer access for the user at the seat
 #   /usr/share/applications/zazizozed.desktop       menu entry
 #   /usr/share/icons/hicolor/scalable/apps/zazizozed.svg

@@ -18,14 +18,14 @@ const char* packageAccessMessageKey(PackageAccessResult result) {
     return nullptr;
 }
 
-PackageAccess::PackageAccess() : platform_(platform::current()) {
+PackageAccess::PackageAccess(int resourceId) : platform_(platform::current()) {
     const platform::ModuleHandle module = platform_.ownModule();
     if (module == nullptr) {
         result_ = PackageAccessResult::NoModule;
         return;
     }
     const platform::ResourceHandle found =
-        platform_.findResource(module, platform::kResourceTypeRcData, kPackageResourceId);
+        platform_.findResource(module, platform::kResourceTypeRcData, resourceId);
     if (found == nullptr) {
         result_ = PackageAccessResult::NotFound;
         return;

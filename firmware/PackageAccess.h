@@ -30,8 +30,9 @@ const char* packageAccessMessageKey(PackageAccessResult result);
 
 class PackageAccess {
 public:
-    // Runs the access on the process-wide platform; stops at the first step that fails.
-    PackageAccess();
+    // Runs the access on the process-wide platform; stops at the first step that fails. The same
+    // steps reach the SHA-256 recorded beside the package (see PackageDigest.h).
+    explicit PackageAccess(int resourceId = kPackageResourceId);
     ~PackageAccess();
     PackageAccess(const PackageAccess&) = delete;
     PackageAccess& operator=(const PackageAccess&) = delete;

@@ -25,7 +25,7 @@ check() {  # <description> <command...>
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6 ($7 == "->" ? " -> " $8 : "")}')"
 echo "$files"
-expected=(./usr/bin/ZazizoZED ./usr/bin/zazizozed
+expected=(./usr/bin/ZazizoZED ./usr/bin/zazizozed ./usr/bin/zazizozed-probe
     ./usr/lib/udev/rules.d/70-zazizozed-usblp.rules ./usr/share/applications/zazizozed.desktop
     ./usr/share/icons/hicolor/scalable/apps/zazizozed.svg)
 for path in "${expected[@]}"; do
@@ -69,5 +69,11 @@ else
     check "the unpacked utility (through its lower-case command) starts and keeps running (exit $status, 124 = still running)" \
         test "$status" -eq 124
     check "the utility wrote no file" test -z "$(ls -A "$scratch" | grep -vxE 'out|root|cpack.log|run.log')"
+    status=0
+    "$root/usr/bin/zazizozed-probe" >"$scratch/probe.log" 2>&1 || status=$?
+    cat "$scratch/probe.log"
+    check "the unpacked probe looks and exits 0 (exit $status)" test "$status" -eq 0
+    check "the probe reports the devices it found" grep -q ' USB printer-class device(s)' \
+        "$scratch/probe.log"
 fi
 exit "$fail"

@@ -3,4 +3,5 @@
 
 #include "printer/PrinterChannel.h"
 #include "printer/PrinterIdentification.h"
+#include "printer/PrinterStates.h"
 #include "printer/PrinterTable.h"

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/ErrorBoundary.h"
 #include "printer/PrinterIdentification.h"
+#include "printer/PrinterStates.h"
 
 std::array<std::uint8_t, REPLY_BUFFER_BYTES> ReplyBuffer{};
 
@@ -125,9 +126,7 @@ std::int32_t ReadPrinterReply() {
 
 std::int32_t SendPrinterCommand(std::string_view command) {
     return platform::guarded<std::int32_t>(0, [&] {
-        const std::int32_t state = QueryPrinterState();
-        // Only an idle printer or one in manufacturing mode takes commands.
-        if (state != 0 && state != 3) {
+        if (!PrinterStateAcceptsCommands(QueryPrinterState())) {
             return 0;
         }
         return WriteCommandFrame(command);

@@ -19,28 +19,10 @@ std::int32_t gLastEnumerationCount = 0;
 constexpr std::size_t kMaxInterfaceIndex = 4096;
 
 void Identify(USBPrinterClassDeviceInfo& block) {
-    static constexpr std::u16string_view kUnknown = u"unknown";
     for (std::int32_t i = 0; i < block.DeviceCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         Lib_SetUSBDeviceFilePath(1, block.DevicePath[slot].view());
-        if (QueryDeviceId() == 0) {
-            block.ProductName[slot].assign(kUnknown);
-            block.SerialNumber[slot].assign(kUnknown);
-            continue;
-        }
-        DeviceIdField manufacturer;
-        DeviceIdField model;
-        DeviceIdField serial;
-        GetDeviceIdField(u"MFG:", manufacturer);
-        GetDeviceIdField(u"MDL:", model);
-        GetDeviceIdField(u"SN:", serial);
-        // The product name shares the field buffers' limit of 127 characters.
-        DeviceIdField product;
-        product.assign(manufacturer.view());
-        product.append(u" ");
-        product.append(model.view());
-        block.ProductName[slot].assign(product.view());
-        block.SerialNumber[slot].assign(serial.view());
+        IdentifyCurrentDevice(block.ProductName[slot], block.SerialNumber[slot]);
     }
 }
 
@@ -116,6 +98,29 @@ std::int32_t Lib_GetSupportedPrinterDeviceInfo(std::u16string_view productName,
     }
     out->DeviceCount = static_cast<std::int32_t>(n);
     return out->DeviceCount;
+}
+
+std::int32_t IdentifyCurrentDevice(PrinterString& productName, PrinterString& serialNumber) {
+    static constexpr std::u16string_view kUnknown = u"unknown";
+    if (QueryDeviceId() == 0) {
+        productName.assign(kUnknown);
+        serialNumber.assign(kUnknown);
+        return 0;
+    }
+    DeviceIdField manufacturer;
+    DeviceIdField model;
+    DeviceIdField serial;
+    GetDeviceIdField(u"MFG:", manufacturer);
+    GetDeviceIdField(u"MDL:", model);
+    GetDeviceIdField(u"SN:", serial);
+    // The product name shares the field buffers' limit of 127 characters.
+    DeviceIdField product;
+    product.assign(manufacturer.view());
+    product.append(u" ");
+    product.append(model.view());
+    productName.assign(product.view());
+    serialNumber.assign(serial.view());
+    return 1;
 }
 
 // No boundary of its own: an unexpected error reaches the boundary of the operation that asked

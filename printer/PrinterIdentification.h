@@ -37,6 +37,11 @@ std::int32_t Lib_GetSupportedPrinterDeviceInfo(std::u16string_view productName,
                                                USBPrinterClassDeviceInfo* out,
                                                const USBPrinterClassDeviceInfo* in);
 
+// Identifies the current device as the enumeration records it: the product name is the "MFG:"
+// value, one blank and the "MDL:" value (a missing field is empty), the serial number the "SN:"
+// value. 1, or 0 with both set to "unknown" when QueryDeviceId fails.
+std::int32_t IdentifyCurrentDevice(PrinterString& productName, PrinterString& serialNumber);
+
 // Reads the identification of the current device into DeviceIdText: 1, or 0 when the device does
 // not open, the request fails, the text is empty or lacks "MFG:".
 std::int32_t QueryDeviceId();

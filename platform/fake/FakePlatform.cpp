@@ -31,6 +31,8 @@ std::string errorText(int code) {
             return "Device or resource busy";
         case EIO:
             return "Input/output error";
+        case EACCES:
+            return "Permission denied";
         default:
             return "Error " + std::to_string(code);
     }
@@ -145,6 +147,7 @@ public:
         bool writesHeld = false;
         unsigned writesToPass = 0;
         std::size_t writesWaiting = 0;
+        int refuseOpen = 0;  // an errno every open gets, as for a node the user may not open
     };
 
     std::mutex mutex;
@@ -452,6 +455,10 @@ std::unique_ptr<Device> FakePlatform::openDevice(std::u16string_view path, Acces
         if (!s.present || s.path != path) {
             continue;
         }
+        if (s.refuseOpen != 0) {
+            setError(error, s.refuseOpen);
+            return nullptr;
+        }
         // usblp allows one open at a time, shared or exclusive alike.
         if (s.open) {
             setError(error, EBUSY);
@@ -527,6 +534,11 @@ void FakePlatform::failListing(bool fail) {
 void FakePlatform::setPathUnavailable(PrinterId id, bool unavailable) {
     std::lock_guard lock(bus_->mutex);
     bus_->slot(id).pathUnavailable = unavailable;
+}
+
+void FakePlatform::refuseOpen(PrinterId id, int code) {
+    std::lock_guard lock(bus_->mutex);
+    bus_->slot(id).refuseOpen = code;
 }
 
 std::uint64_t FakePlatform::presenceChanges() const {

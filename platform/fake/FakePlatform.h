@@ -74,9 +74,11 @@ public:
     void passWrites(PrinterId id, unsigned count = 1);
     std::size_t writesWaiting(PrinterId id) const;  // held writes waiting at this moment
 
-    // Failure injection: listing returns null; one printer's path cannot be had.
+    // Failure injection: listing returns null; one printer's path cannot be had; every open of
+    // one printer fails with `code` (EACCES: a node the user may not open; 0: opens again).
     void failListing(bool fail);
     void setPathUnavailable(PrinterId id, bool unavailable);
+    void refuseOpen(PrinterId id, int code);
     // Every arrival and departure so far (watchers see the same ones).
     std::uint64_t presenceChanges() const;
 

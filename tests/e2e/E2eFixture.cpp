@@ -81,7 +81,7 @@ Fixture::Fixture(Options options)
     firmware::PackageAccess package;
     if (package.ok()) {
         packageSize_ = package.bytes().size();
-        packageSha_ = vprinter::Sha256::of(package.bytes());
+        packageSha_ = firmware::Sha256::of(package.bytes());
     }
 }
 

@@ -125,7 +125,7 @@ protected:
 
     UsblpTestbed bed;
     std::size_t packageSize_ = 0;
-    vprinter::Sha256::Digest packageSha_{};
+    firmware::Sha256::Digest packageSha_{};
     std::vector<Shown> shown;
     std::map<int, QStringList> history;  // every text each status row showed, in order
     // Run on the UI thread whenever a status row gets a text (after it is recorded).

@@ -230,6 +230,13 @@ TEST_F(WindowTest, LanguageButtonCyclesThroughTheFourLanguagesAndKeepsTheBuildSu
         EXPECT_EQ(window_->CopyrightLabel->text(), table.GetString(ui::StrRes_Copyright_NOL));
         EXPECT_EQ(window_->FDUProductNameLabel->text(), productTitle() + window_->gFhxBuildNumStr);
         EXPECT_EQ(window_->windowTitle(), window_->FDUProductNameLabel->text());
+        // The title row's image buttons are told by their tooltips, in the same language.
+        for (const ui::ControlTextKey& entry : ui::kTitleButtonToolTipKeys) {
+            QWidget* button = control(entry.objectName);
+            ASSERT_NE(button, nullptr) << entry.objectName;
+            EXPECT_EQ(button->toolTip(), table.GetString(entry.key)) << entry.objectName;
+            EXPECT_EQ(accessibleName(button), button->toolTip()) << entry.objectName;
+        }
     }
     EXPECT_TRUE(messages_.empty());
 }

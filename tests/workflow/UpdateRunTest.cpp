@@ -24,6 +24,9 @@ const QString kSomeUpdated = QStringLiteral(
     "ERROR:Failed to update some printers!\r\nPlease check status for each printer.\r\n"
     "Updated printers would be OFF.");
 
+const QString kPackageDamaged =
+    QStringLiteral("ERROR: Firmware package is damaged!\r\nNo printer has received any data.");
+
 const QStringList kCompletedHistory{kIdle, kSetting, kFlash, kSending, kStoring, kCompleted};
 const QStringList kSwitchFailedHistory{kIdle, kSetting, kFlashFail, kNotConnected, kNotFound};
 
@@ -307,6 +310,80 @@ TEST_P(EmptySerialTest, LinksNothingAndSendsNoByteToAnyOtherDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptySerialTest, ::testing::ValuesIn(kEmptySerialCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The check before step [1/3]. A package that is not the one the build recorded never leaves: no
+// printer receives a byte, the rows keep "Idle mode" (what the printers still are) and the message
+// takes the result dialog's place. A package that cannot be accessed at all goes the usual way:
+// each transfer reports it.
+struct PackageCheckCase {
+    const char* name;
+    void (*spoil)(platform::FakePlatform& fake, std::vector<std::uint8_t> package);
+    bool stops;
+};
+
+const PackageCheckCase kPackageCheckCases[] = {
+    {"OneByteAltered",
+     [](platform::FakePlatform& fake, std::vector<std::uint8_t> package) {
+         package[package.size() / 2] ^= 0x20;
+         fake.addResource(platform::kResourceTypeRcData, 111, std::move(package));
+     },
+     true},
+    {"RecordMissing",
+     [](platform::FakePlatform& fake, std::vector<std::uint8_t>) {
+         fake.addResource(platform::kResourceTypeRcData, firmware::kPackageDigestResourceId, {});
+     },
+     true},
+    {"PackageEmpty",
+     [](platform::FakePlatform& fake, std::vector<std::uint8_t>) {
+         fake.addResource(platform::kResourceTypeRcData, 111, {});
+     },
+     false},
+};
+
+class PackageCheckTest : public UpdateRunTest,
+                         public ::testing::WithParamInterface<PackageCheckCase> {};
+
+TEST_P(PackageCheckTest, OnlyTheRecordedPackageLeaves) {
+    const PackageCheckCase& c = GetParam();
+    const auto a = Attach("SN-A");
+    const auto b = Attach("SN-B");
+    c.spoil(fake, package_);
+    Load();
+    Check(0);
+    Check(1);
+
+    Start();
+
+    EXPECT_EQ(Serials(), (QStringList{"SN-A", "SN-B"}));
+    EXPECT_EQ(form->MainTabControl->currentWidget(), form->ProgressTabPage);
+    EXPECT_TRUE(form->AppCloseButton->isEnabled());
+    EXPECT_FALSE(form->PrinterStatusButton->isEnabled());
+    EXPECT_EQ(form->g_BlockUsbEnumeration, 1);
+    if (c.stops) {
+        for (const auto id : {a, b}) {
+            EXPECT_TRUE(ReceivedNothing(id));
+        }
+        EXPECT_EQ(History(0), QStringList{kIdle});
+        EXPECT_EQ(History(1), QStringList{kIdle});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].type, ui::MSG_TYPE_MESSAGE);
+        EXPECT_EQ(shown[0].text, kPackageDamaged);
+        EXPECT_TRUE(form->Progress_UpdateStepsLabel->text().isEmpty());
+        Start();  // one run per start, even a stopped one
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(ReceivedNothing(a));
+    } else {
+        for (const auto id : {a, b}) {
+            EXPECT_EQ(fake.printer(id).commands(), kFlashCommands);
+        }
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Error: Firmware resource file size is 0 bytes!"));
+        ExpectResult(kSomeUpdated, 2, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackageCheckTest, ::testing::ValuesIn(kPackageCheckCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UpdateRunTest, CloseStaysDisabledThroughARunAfterANothingCheckedStart) {

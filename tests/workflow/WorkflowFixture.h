@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware/PackageDigest.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
 #include "tests/support/PrinterLayerReset.h"
@@ -54,15 +55,23 @@ inline const std::vector<std::uint8_t>& TestPackage() {
     return package;
 }
 
-inline const vprinter::Sha256::Digest& TestPackageSha256() {
-    static const vprinter::Sha256::Digest digest = vprinter::Sha256::of(TestPackage());
+inline const firmware::Sha256::Digest& TestPackageSha256() {
+    static const firmware::Sha256::Digest digest = firmware::Sha256::of(TestPackage());
     return digest;
+}
+
+// The record the build embeds beside a package: its SHA-256 as 64 hexadecimal digits.
+inline std::vector<std::uint8_t> DigestRecord(const firmware::Sha256::Digest& digest) {
+    const std::string hex = vprinter::toHex(digest);
+    return {hex.begin(), hex.end()};
 }
 
 class WorkflowTest : public ::testing::Test {
 protected:
     WorkflowTest() : package_(TestPackage()) {
         fake.addResource(platform::kResourceTypeRcData, 111, package_);
+        fake.addResource(platform::kResourceTypeRcData, firmware::kPackageDigestResourceId,
+                         DigestRecord(TestPackageSha256()));
         ResetPrinterLayer();
     }
 

@@ -18,7 +18,7 @@
 
 #include "tools/demo/Commands.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "tools/virtual_printer/Sha256.h"
+#include "firmware/Sha256.h"
 #include "tools/virtual_printer/VirtualPrinter.h"
 
 namespace demo {
@@ -26,7 +26,7 @@ namespace demo {
 // The embedded package as the printers should receive it.
 struct ExpectedPackage {
     std::uint64_t size = 0;
-    vprinter::Sha256::Digest digest{};
+    firmware::Sha256::Digest digest{};
 };
 
 struct FleetOptions {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTranslator>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -20,15 +21,16 @@ constexpr bool keysAreUnique() {
 }
 static_assert(keysAreUnique(), "a key is listed twice");
 
-constexpr bool windowKeysAreTableKeys() {
-    for (const ControlTextKey& control : kWindowTextKeys) {
+constexpr bool keysAreTableKeys(std::span<const ControlTextKey> controls) {
+    for (const ControlTextKey& control : controls) {
         if (stringKeyIndex(control.key) < 0) {
             return false;
         }
     }
     return true;
 }
-static_assert(windowKeysAreTableKeys(), "a window text has no key in the tables");
+static_assert(keysAreTableKeys(kWindowTextKeys) && keysAreTableKeys(kTitleButtonToolTipKeys),
+              "a window text has no key in the tables");
 
 struct BrandRow {
     std::u16string_view word;

@@ -81,12 +81,20 @@ inline constexpr const char* StrRes_Copyright_Kellarin = "StrRes_Copyright_Kella
 inline constexpr const char* StrRes_Copyright_YAV = "StrRes_Copyright_YAV";
 inline constexpr const char* StrRes_Copyright_OSK = "StrRes_Copyright_OSK";
 inline constexpr const char* StrRes_Copyright_NOL = "StrRes_Copyright_NOL";
-// Not in the design: the line beside the step label while a printer takes no data (issue 17).
+// The line beside the step label while a printer takes no data.
 inline constexpr const char* StrRes_PrinterNotTakingData = "StrRes_PrinterNotTakingData";
+// The title row's image buttons: tooltip and accessible name.
+inline constexpr const char* StrRes_LanguageToolTip = "StrRes_LanguageToolTip";
+inline constexpr const char* StrRes_ReleaseNotesToolTip = "StrRes_ReleaseNotesToolTip";
+inline constexpr const char* StrRes_MinimizeToolTip = "StrRes_MinimizeToolTip";
+inline constexpr const char* StrRes_CloseToolTip = "StrRes_CloseToolTip";
+// The embedded package does not match the SHA-256 recorded when it was embedded: the run stops
+// before any printer receives a byte (message, type 1).
+inline constexpr const char* StrRes_PackageDamaged = "StrRes_PackageDamaged";
 
 // Every key, once. Each of the four tables holds exactly these; the build refuses a translation
 // source that misses one, leaves one empty or unfinished, or carries one that is not listed here.
-inline constexpr std::array<const char*, 41> kStringKeys = {
+inline constexpr std::array<const char*, 46> kStringKeys = {
     StrRes_SupportedPrinterList,
     StrRes_InstructionCaption,
     StrRes_Instructions,
@@ -128,6 +136,11 @@ inline constexpr std::array<const char*, 41> kStringKeys = {
     StrRes_Copyright_OSK,
     StrRes_Copyright_NOL,
     StrRes_PrinterNotTakingData,
+    StrRes_LanguageToolTip,
+    StrRes_ReleaseNotesToolTip,
+    StrRes_MinimizeToolTip,
+    StrRes_CloseToolTip,
+    StrRes_PackageDamaged,
 };
 
 // Position of `key` in kStringKeys, or -1 when it is not a key of the tables.
@@ -158,6 +171,15 @@ inline constexpr std::array<ControlTextKey, 8> kWindowTextKeys = {{
     {"PrinterSerialNumLabel", StrRes_PrinterSerialNum},
     {"FDUStatusLabel", StrRes_Status},
     {"AppCloseButton", StrRes_Close},
+}};
+
+// The title row's image buttons have no text: their tooltip (and accessible name) changes with
+// the language, set by App_ChangeLanguage after the texts above.
+inline constexpr std::array<ControlTextKey, 4> kTitleButtonToolTipKeys = {{
+    {"LangButton", StrRes_LanguageToolTip},
+    {"ReleaseNotesButton", StrRes_ReleaseNotesToolTip},
+    {"MinimizeButton", StrRes_MinimizeToolTip},
+    {"CloseButton", StrRes_CloseToolTip},
 }};
 
 // --- brand table -------------------------------------------------------------------------------

@@ -73,13 +73,12 @@ void styleCommandButton(QPushButton* button) {
         button->objectName(), colour::Heading, colour::Heading, colour::HeadingHover, Qt::white));
 }
 
-void styleGlyphButton(ImageButton* button, const char* glyph, const QString& name) {
+// Its tooltip and accessible name come from the string tables (App_ChangeLanguage).
+void styleGlyphButton(ImageButton* button, const char* glyph) {
     button->setImage(QString::fromLatin1(glyph));
     button->setFixedSize(dip(47), dip(45));
     button->setStyleSheet(ui::window::flatButtonStyle(button->objectName(), colour::Caption,
                                                       colour::Caption, colour::GlyphHover));
-    button->setAccessibleName(name);
-    button->setToolTip(name);
 }
 
 QTabWidget* makeHeaderlessTabs(QWidget* parent, const char* name) {
@@ -219,22 +218,19 @@ void Form1::composeCaptionRow() {
     LangButton = makeControl<ImageButton>(CaptionTableLayoutPanel, "LangButton");
     LangButton->setStyleSheet(ui::window::flatButtonStyle(LangButton->objectName(), colour::Caption,
                                                           colour::Caption, colour::LangHover));
-    LangButton->setAccessibleName(QStringLiteral("Language"));
-    LangButton->setToolTip(LangButton->accessibleName());
     showLanguageFlag();
     row->addCell(LangButton, 2, 0);
 
     ReleaseNotesButton = makeControl<ImageButton>(CaptionTableLayoutPanel, "ReleaseNotesButton");
-    styleGlyphButton(ReleaseNotesButton, ui::images::kReleaseNotesGlyph,
-                     QStringLiteral("Release notes"));
+    styleGlyphButton(ReleaseNotesButton, ui::images::kReleaseNotesGlyph);
     row->addCell(ReleaseNotesButton, 4, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     MinimizeButton = makeControl<ImageButton>(CaptionTableLayoutPanel, "MinimizeButton");
-    styleGlyphButton(MinimizeButton, ui::images::kMinimizeGlyph, QStringLiteral("Minimize"));
+    styleGlyphButton(MinimizeButton, ui::images::kMinimizeGlyph);
     row->addCell(MinimizeButton, 5, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     CloseButton = makeControl<ImageButton>(CaptionTableLayoutPanel, "CloseButton");
-    styleGlyphButton(CloseButton, ui::images::kCloseGlyph, QStringLiteral("Close"));
+    styleGlyphButton(CloseButton, ui::images::kCloseGlyph);
     row->addCell(CloseButton, 6, 0, Qt::AlignLeft | Qt::AlignVCenter);
 }
 

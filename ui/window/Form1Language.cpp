@@ -56,6 +56,16 @@ void Form1::App_ChangeLanguage(int param_LangIndex) {
                 throw std::logic_error(std::string("No control named ") + entry.objectName);
             }
         }
+        // The title row's image buttons have no text: what they are named is their tooltip.
+        for (const ui::ControlTextKey& entry : ui::kTitleButtonToolTipKeys) {
+            QWidget* button = findChild<QWidget*>(QString::fromLatin1(entry.objectName));
+            if (button == nullptr) {
+                throw std::logic_error(std::string("No control named ") + entry.objectName);
+            }
+            const QString text = LookupString(entry.key);
+            button->setToolTip(text);
+            button->setAccessibleName(text);
+        }
         // Lists are named after their headings for assistive technology.
         SupportedPrinterCheckedListBox->setAccessibleName(SupportedPrinterLabel->text());
         FDUPrinterListBox->setAccessibleName(PrinterSerialNumLabel->text());

@@ -235,5 +235,32 @@ App schließen</translation>
         <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
         <translation>Drucker nimmt nichts an. Abziehen beendet das Warten.</translation>
     </message>
+    <message id="StrRes_LanguageToolTip">
+        <source>Language</source>
+        <extracomment>LangButton (tooltip)</extracomment>
+        <translation>Sprache</translation>
+    </message>
+    <message id="StrRes_ReleaseNotesToolTip">
+        <source>Release notes</source>
+        <extracomment>ReleaseNotesButton (tooltip)</extracomment>
+        <translation>Versionshinweise</translation>
+    </message>
+    <message id="StrRes_MinimizeToolTip">
+        <source>Minimize</source>
+        <extracomment>MinimizeButton (tooltip)</extracomment>
+        <translation>Minimieren</translation>
+    </message>
+    <message id="StrRes_CloseToolTip">
+        <source>Close</source>
+        <extracomment>CloseButton (tooltip)</extracomment>
+        <translation>Schließen</translation>
+    </message>
+    <message id="StrRes_PackageDamaged">
+        <source>ERROR: Firmware package is damaged!&#xd;
+No printer has received any data.</source>
+        <extracomment>message, type 1 (the package check before a run)</extracomment>
+        <translation>FEHLER: Das Firmware-Paket ist beschädigt!&#xd;
+Kein Drucker hat Daten erhalten.</translation>
+    </message>
 </context>
 </TS>

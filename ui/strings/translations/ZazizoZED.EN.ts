@@ -234,5 +234,32 @@ Closing tool</translation>
         <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
         <translation>Printer takes no data. Unplugging it ends its wait.</translation>
     </message>
+    <message id="StrRes_LanguageToolTip">
+        <source>Language</source>
+        <extracomment>LangButton (tooltip)</extracomment>
+        <translation>Language</translation>
+    </message>
+    <message id="StrRes_ReleaseNotesToolTip">
+        <source>Release notes</source>
+        <extracomment>ReleaseNotesButton (tooltip)</extracomment>
+        <translation>Release notes</translation>
+    </message>
+    <message id="StrRes_MinimizeToolTip">
+        <source>Minimize</source>
+        <extracomment>MinimizeButton (tooltip)</extracomment>
+        <translation>Minimize</translation>
+    </message>
+    <message id="StrRes_CloseToolTip">
+        <source>Close</source>
+        <extracomment>CloseButton (tooltip)</extracomment>
+        <translation>Close</translation>
+    </message>
+    <message id="StrRes_PackageDamaged">
+        <source>ERROR: Firmware package is damaged!&#xd;
+No printer has received any data.</source>
+        <extracomment>message, type 1 (the package check before a run)</extracomment>
+        <translation>ERROR: Firmware package is damaged!&#xd;
+No printer has received any data.</translation>
+    </message>
 </context>
 </TS>

@@ -236,5 +236,32 @@ aplicación de cierre</translation>
         <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
         <translation>Impresora no acepta datos. Desconectarla acaba la espera.</translation>
     </message>
+    <message id="StrRes_LanguageToolTip">
+        <source>Language</source>
+        <extracomment>LangButton (tooltip)</extracomment>
+        <translation>Idioma</translation>
+    </message>
+    <message id="StrRes_ReleaseNotesToolTip">
+        <source>Release notes</source>
+        <extracomment>ReleaseNotesButton (tooltip)</extracomment>
+        <translation>Notas de la versión</translation>
+    </message>
+    <message id="StrRes_MinimizeToolTip">
+        <source>Minimize</source>
+        <extracomment>MinimizeButton (tooltip)</extracomment>
+        <translation>Minimizar</translation>
+    </message>
+    <message id="StrRes_CloseToolTip">
+        <source>Close</source>
+        <extracomment>CloseButton (tooltip)</extracomment>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="StrRes_PackageDamaged">
+        <source>ERROR: Firmware package is damaged!&#xd;
+No printer has received any data.</source>
+        <extracomment>message, type 1 (the package check before a run)</extracomment>
+        <translation>ERROR: ¡El paquete de firmware está dañado!&#xd;
+Ninguna impresora ha recibido datos.</translation>
+    </message>
 </context>
 </TS>

@@ -236,5 +236,32 @@ Fermeture de l'application</translation>
         <extracomment>beside the step label while a printer has taken no data for 15 s (not in the design)</extracomment>
         <translation>Imprimante bloquée&#xa0;: la débrancher met fin à l'attente.</translation>
     </message>
+    <message id="StrRes_LanguageToolTip">
+        <source>Language</source>
+        <extracomment>LangButton (tooltip)</extracomment>
+        <translation>Langue</translation>
+    </message>
+    <message id="StrRes_ReleaseNotesToolTip">
+        <source>Release notes</source>
+        <extracomment>ReleaseNotesButton (tooltip)</extracomment>
+        <translation>Notes de version</translation>
+    </message>
+    <message id="StrRes_MinimizeToolTip">
+        <source>Minimize</source>
+        <extracomment>MinimizeButton (tooltip)</extracomment>
+        <translation>Réduire</translation>
+    </message>
+    <message id="StrRes_CloseToolTip">
+        <source>Close</source>
+        <extracomment>CloseButton (tooltip)</extracomment>
+        <translation>Fermer</translation>
+    </message>
+    <message id="StrRes_PackageDamaged">
+        <source>ERROR: Firmware package is damaged!&#xd;
+No printer has received any data.</source>
+        <extracomment>message, type 1 (the package check before a run)</extracomment>
+        <translation>ERREUR&#xa0;: Le paquet du micrologiciel est endommagé&#xa0;!&#xd;
+Aucune imprimante n'a reçu de données.</translation>
+    </message>
 </context>
 </TS>

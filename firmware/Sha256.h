@@ -1,4 +1,5 @@
-// SHA-256 (FIPS 180-4), streaming: what a virtual printer computes over the package it received.
+// SHA-256 (FIPS 180-4), streaming: the digest the package is recorded with when it is embedded,
+// checked before a run sends anything, and what a virtual printer computes over what it received.
 #pragma once
 
 #include <array>
@@ -6,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace vprinter {
+namespace firmware {
 
 class Sha256 {
 public:
@@ -28,4 +29,4 @@ private:
     std::uint64_t length_ = 0;
 };
 
-}  // namespace vprinter
+}  // namespace firmware

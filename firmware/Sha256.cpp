@@ -1,9 +1,9 @@
-#include "tools/virtual_printer/Sha256.h"
+#include "firmware/Sha256.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace vprinter {
+namespace firmware {
 
 namespace {
 constexpr std::array<std::uint32_t, 64> kK = {
@@ -117,4 +117,4 @@ Sha256::Digest Sha256::of(std::span<const std::uint8_t> bytes) {
     return s.finish();
 }
 
-}  // namespace vprinter
+}  // namespace firmware
