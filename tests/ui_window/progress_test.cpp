@@ -1,13 +1,20 @@
-// The transfer's progress on the progress page: the meter's arithmetic (whole percent reached,
-// never back, never past 100, throughput over the recent past across the tick's wrap), and the bar
-// beside the step label fed from the window's counter by its own timer.
+// The progress page: its composition (the step row drawn over the foot of the status lists, CLOSE
+// at the bottom), the transfer meter's arithmetic (whole percent reached, never back, never past
+// 100, throughput over the recent past across the tick's wrap), and the bar beside the step label
+// fed from the window's counter by its own timer.
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QTest>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include <QTabWidget>
+
+#include "ui/window/Design.h"
 
 #include "ui/window/TransferProgress.h"
 #include "ui/window/Widgets.h"
@@ -15,8 +22,71 @@
 
 namespace {
 
+using ui::window::dipF;
 using ui::window::TransferMeter;
 using ui::window::TransferReading;
+
+// ZZ_SCREENSHOT_DIR: the window as Qt draws it and, where ImageMagick's `import` is installed, the
+// whole screen as the X server shows it (run under Xvfb with QT_QPA_PLATFORM=xcb).
+void saveScreenshots(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(name + QStringLiteral("-window.png"))));
+    QProcess import;
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                            QDir(dir).filePath(name + QStringLiteral(".png"))});
+    while (import.state() != QProcess::NotRunning) {
+        QApplication::processEvents();  // the window keeps painting while it is taken
+        import.waitForFinished(10);
+    }
+}
+
+TEST_F(WindowTest, StepRowIsDrawnOverTheFootOfTheStatusListsWithCloseAtTheBottom) {
+    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
+    window_->PrinterStatusButton->setEnabled(true);
+    window_->FDUPrinterListBox->addItems(
+        {QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
+    window_->FDUStatusListBox->addItems(
+        {QStringLiteral("Sending firmware file ..."), QStringLiteral("Flash mode")});
+    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
+    QApplication::processEvents();
+
+    QWidget* page = window_->ProgressTabPage;
+    const QRect lists = window_->Progress_TabLayoutPanel->geometry();
+    const QRect steps = window_->Progress_UpdateTabLayoutPanel->geometry();
+    const QRect close = window_->AppCloseButton->geometry();
+    // Design pixels (144 dpi) in device-independent pixels, each rounded once.
+    EXPECT_EQ(lists, QRect(0, 0, page->width(), qRound(dipF(397))));
+    EXPECT_EQ(steps,
+              QRect(0, qRound(dipF(397)) - qRound(dipF(15)), page->width(), qRound(dipF(55))));
+    EXPECT_EQ(close, QRect(0, page->height() - qRound(dipF(67)), page->width(), qRound(dipF(67))));
+    EXPECT_LE(steps.bottom(), close.top());
+    // Drawn over the lists, not under them: the overlap shows the step row.
+    const QPoint inOverlap(steps.left() + 2, lists.bottom() - 2);
+    QWidget* shown = page->childAt(inOverlap);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown == window_->Progress_UpdateTabLayoutPanel ||
+                window_->Progress_UpdateTabLayoutPanel->isAncestorOf(shown))
+        << shown->objectName().toStdString();
+
+    // For a look beside the design's numbers: the panels in device pixels of this screen.
+    if (!qEnvironmentVariable("ZZ_SCREENSHOT_DIR").isEmpty()) {
+        const qreal ratio = window_->devicePixelRatioF();
+        for (QWidget* w : std::initializer_list<QWidget*>{page, window_->Progress_TabLayoutPanel,
+                                                          window_->Progress_UpdateTabLayoutPanel,
+                                                          window_->AppCloseButton}) {
+            const QRect r(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+            std::printf("%s at %d dpi: x %.1f y %.1f w %.1f h %.1f (in the page: y %.1f)\n",
+                        qPrintable(w->objectName()), qRound(96 * ratio), r.x() * ratio,
+                        r.y() * ratio, r.width() * ratio, r.height() * ratio,
+                        w->mapTo(page, QPoint(0, 0)).y() * ratio);
+        }
+        saveScreenshots(window_.get(), QStringLiteral("progress-%1").arg(qRound(96 * ratio)));
+    }
+}
 
 struct Step {
     std::uint64_t sent;

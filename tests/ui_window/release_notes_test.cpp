@@ -45,16 +45,31 @@ TEST(ReleaseNotes, AreAsciiWithLineFeedsOnlyNewestBuildFirst) {
     EXPECT_TRUE(lines[0].contains(QString::fromUtf16(FDU_PRODUCT_NAME).toLatin1()));
     EXPECT_EQ(lines[1], QByteArray(lines[0].size(), '='));
 
+    // After the title and its underline nothing but entries and the lines of "-" between them: an
+    // entry is its " Build ...: Rev ... " line, then items (" -> ") and indented sub-items.
     const QRegularExpression header(QStringLiteral("^ Build (\\S+): Rev (\\S+) $"));
+    const QRegularExpression item(QStringLiteral("^ -> \\S"));
+    const QRegularExpression subItem(QStringLiteral("^ {2,}\\S"));
+    auto isSeparator = [](const QString& l) {
+        return !l.isEmpty() && l.count(QLatin1Char('-')) == l.size();
+    };
     QStringList builds;
+    QString previous = QStringLiteral("=");
     for (const QByteArray& line : lines.mid(2)) {
         const QString l = QString::fromLatin1(line);
+        const bool entryBegins = previous == QStringLiteral("=") || isSeparator(previous);
         if (const auto m = header.match(l); m.hasMatch()) {
+            EXPECT_TRUE(entryBegins)
+                << "an entry's first line in the middle of another: " << line.toStdString();
             builds << m.captured(1) + QLatin1Char('/') + m.captured(2);
-        } else if (!l.isEmpty() && l.count(QLatin1Char('-')) == l.size()) {
-            continue;  // a separator
+        } else {
+            EXPECT_FALSE(entryBegins) << "not an entry's first line: " << line.toStdString();
+            EXPECT_TRUE(isSeparator(l) || item.match(l).hasMatch() || subItem.match(l).hasMatch())
+                << "neither item, sub-item nor separator: " << line.toStdString();
         }
+        previous = l;
     }
+    EXPECT_FALSE(isSeparator(previous)) << "the last entry is followed by a separator";
     ASSERT_GE(builds.size(), 2);
     // The first entry is the build of the embedded package: its file name carries
     // "..._pp1_<revision>.<build>_...".
@@ -62,9 +77,6 @@ TEST(ReleaseNotes, AreAsciiWithLineFeedsOnlyNewestBuildFirst) {
     const auto m = QRegularExpression(QStringLiteral("pp1_(\\d{3})\\.([^_]+)_")).match(file);
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(builds[0], m.captured(2) + QLatin1Char('/') + m.captured(1));
-    // Entries are separated by lines of "-", and items begin " -> ".
-    EXPECT_TRUE(text.contains("\n -> "));
-    EXPECT_TRUE(text.contains(QByteArray("\n") + QByteArray(20, '-')));
 }
 
 TEST(ReleaseNotes, FileNameIsTheProductFollowedBySuffixWithoutDirectory) {

@@ -12,10 +12,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 
 #include "BuildConstants.h"
+#include "ui/dialog/MessageDialog.h"
 #include "ui/window/Design.h"
 #include "ui/window/Widgets.h"
 #include "window_fixture.h"
@@ -136,11 +138,6 @@ TEST_F(WindowTest, SizesAreTheDesignsPixelsAt144DpiInDeviceIndependentPixels) {
     EXPECT_NEAR(window_->CaptionTableLayoutPanel->height(), (408 - ui::window::dipF(34)) * 0.0783,
                 1.0);
 
-    // The step panel sits right above CLOSE on the progress page.
-    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
-    QApplication::processEvents();
-    EXPECT_EQ(window_->Progress_UpdateTabLayoutPanel->geometry().bottom() + 1,
-              window_->AppCloseButton->geometry().top());
     EXPECT_EQ(window_->FDUPrinterListBox->rowHeight(), dip(30));
 }
 
@@ -239,6 +236,37 @@ TEST_F(WindowTest, LanguageButtonCyclesThroughTheFourLanguagesAndKeepsTheBuildSu
         }
     }
     EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WindowTest, ResultDialogSpeaksTheLanguageCurrentWhenItOpens) {
+    window_->setMessageRunner({});  // the real dialog, closed with its OK button once it shows
+    struct Case {
+        int language;
+        const char* line;
+    };
+    const Case cases[] = {
+        {ui::LANGUAGE_DE, "[2/3]  Drucker aktualisiert"},
+        {ui::LANGUAGE_ES, "[2/3]  impresoras actualizadas"},
+    };
+    for (const Case& c : cases) {
+        window_->LangButton->click();
+        ASSERT_EQ(window_->gLanguageImageListIndex, c.language);
+        QString line;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+            auto* dialog = qobject_cast<ui::UI_Message*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            line = dialog->findChild<QLabel*>(QStringLiteral("UI_UpdatedPrintersLabel"))->text();
+            dialog->findChild<QPushButton*>(QStringLiteral("UI_OkButton"))->click();
+        });
+        closer.start(5);
+
+        window_->App_ShowUIMessage_Handler(ui::MSG_TYPE_RESULT, QStringLiteral("-"), 3, 2);
+
+        EXPECT_EQ(line, QString::fromUtf8(c.line));
+    }
 }
 
 TEST_F(WindowTest, ALanguageChangeThatFailsIsReportedAsAMessageAndTheWindowGoesOn) {

@@ -343,7 +343,10 @@ void Form1::composeProgressPage() {
     styleCommandButton(AppCloseButton);
     page->addDocked(AppCloseButton, DockLayout::Edge::Bottom, dip(67));
 
-    // Docked above CLOSE and drawn over the lowest part of the lists' panel.
+    // Drawn over the lowest 15 pixels of the lists' panel. On a page of the design's height
+    // (397 + 55 + 67 - 15) that puts it right on CLOSE; the page here is taller (its tab control
+    // draws no frame), and the room that is left stays between the step row and CLOSE, as it
+    // does between the instructions and START.
     Progress_UpdateTabLayoutPanel =
         makeControl<QWidget>(ProgressTabPage, "Progress_UpdateTabLayoutPanel");
     Progress_UpdateTabLayoutPanel->setAccessibleName(QStringLiteral("Processing step"));
@@ -352,7 +355,7 @@ void Form1::composeProgressPage() {
         new TableLayout(Progress_UpdateTabLayoutPanel,
                         {Track::percent(18.58), Track::percent(69.96), Track::percent(11.34)},
                         {Track::percent(100)});
-    page->addDocked(Progress_UpdateTabLayoutPanel, DockLayout::Edge::Bottom, dip(55));
+    page->addDocked(Progress_UpdateTabLayoutPanel, DockLayout::Edge::Top, dip(55), dip(15));
 
     Progress_UpdateStepsLabel =
         makeControl<TextLabel>(Progress_UpdateTabLayoutPanel, "Progress_UpdateStepsLabel");

@@ -142,15 +142,16 @@ DockLayout::DockLayout(QWidget* parent) : QLayout(parent) {
 
 DockLayout::~DockLayout() = default;
 
-void DockLayout::addDocked(QWidget* widget, Edge edge, int height) {
+void DockLayout::addDocked(QWidget* widget, Edge edge, int height, int overlap) {
     addChildWidget(widget);
-    docked_.push_back({std::make_unique<QWidgetItem>(widget), edge, height});
+    docked_.push_back(
+        {std::make_unique<QWidgetItem>(widget), edge, height, edge == Edge::Top ? overlap : 0});
     widget->raise();  // later docked children are drawn over earlier ones
     invalidate();
 }
 
 void DockLayout::addItem(QLayoutItem* item) {
-    docked_.push_back({std::unique_ptr<QLayoutItem>(item), Edge::Fill, 0});
+    docked_.push_back({std::unique_ptr<QLayoutItem>(item), Edge::Fill, 0, 0});
 }
 
 QLayoutItem* DockLayout::itemAt(int index) const {
@@ -178,7 +179,7 @@ QSize DockLayout::sizeHint() const {
 QSize DockLayout::minimumSize() const {
     int height = 0;
     for (const Docked& d : docked_)
-        height += d.height;
+        height += d.height - d.overlap;
     return {0, height};
 }
 
@@ -189,6 +190,7 @@ void DockLayout::setGeometry(const QRect& rect) {
     int bottom = area.bottom() + 1;  // one past the last row
     for (Docked& d : docked_) {
         if (d.edge == Edge::Top) {
+            top = std::max(area.top(), top - d.overlap);  // nothing above the first one
             place(*d.item, QRect(area.left(), top, area.width(), d.height));
             top += d.height;
         } else if (d.edge == Edge::Bottom) {

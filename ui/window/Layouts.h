@@ -57,7 +57,8 @@ private:
 // Docking, as in the window's design: Top children stack down from the top edge, Bottom children
 // stack up from the bottom edge, each with its fixed height; Fill takes what lies between. Docked
 // children do not shrink when the panel is too short: they overlap, and a child added later is
-// drawn over one added earlier.
+// drawn over one added earlier. A Top child may also be drawn over the lowest pixels of the Top
+// child before it (`overlap`), wherever the bottom edge lies.
 class DockLayout : public QLayout {
 public:
     enum class Edge { Top, Bottom, Fill };
@@ -65,7 +66,8 @@ public:
     explicit DockLayout(QWidget* parent);
     ~DockLayout() override;
 
-    void addDocked(QWidget* widget, Edge edge, int height = 0);
+    // `overlap` (Top children only): how far the child reaches up over the Top child before it.
+    void addDocked(QWidget* widget, Edge edge, int height = 0, int overlap = 0);
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;
@@ -80,6 +82,7 @@ private:
         std::unique_ptr<QLayoutItem> item;
         Edge edge;
         int height;
+        int overlap;
     };
     std::vector<Docked> docked_;
 };

@@ -50,35 +50,50 @@ PackageBuild embeddedPackageBuild() {
     return found;
 }
 
-// Older builds of the firmware line, newest first; the embedded package's entry comes before them.
+// Older builds of the firmware line, newest first, each after the line that separates it from the
+// entry before; the embedded package's entry comes first.
 constexpr const char* kHistory =
     "-------------------------------------------------------------------------\n"
     " Build 2588A: Rev 023 \n"
-    " -> New colour map for the 023 print engine line\n"
-    "      - Deeper blacks on matte and gloss label stock\n"
-    "      - Smoother gradients in skin tones and light blues\n"
+    " -> New colour map for the 023 print engine\n"
+    "      - Deeper blacks on matte and gloss stock\n"
+    "      - Smoother gradients in light blues\n"
     " -> Faster start of the first label after waking from standby\n"
-    " -> Fixed: the gap sensor could lose calibration after a paper jam\n"
+    " -> Fixed: gap sensor calibration lost after a jam\n"
+    "-------------------------------------------------------------------------\n"
+    " Build 2563: Rev 023 \n"
+    " -> First release of the 023 print engine line\n"
+    " -> Ink level warnings can be turned off\n"
+    "      - For printers on a bulk ink system\n"
+    " -> Fixed: labels over 40 inches were cut short\n"
     "-------------------------------------------------------------------------\n"
     " Build 2541C: Rev 017 \n"
     " -> Cutter: cleaner cut on thick synthetic labels\n"
-    " -> Network settings are kept across firmware updates\n"
-    " -> Fixed: the status page reported the ink level of the wrong cartridge\n"
-    "      - Affected only printers with a replaced cartridge holder\n"
+    " -> Network settings kept across firmware updates\n"
+    " -> Fixed: status page showed the wrong ink level\n"
+    "      - Only with a replaced cartridge holder\n"
+    "-------------------------------------------------------------------------\n"
+    " Build 2512: Rev 017 \n"
+    " -> Quieter feed motor in draft mode\n"
+    " -> Fixed: date stamps lost the leading zero\n"
+    " -> Fixed: the 1 inch label size was missing from the menu\n"
     "-------------------------------------------------------------------------\n"
     " Build 2497B: Rev 017 \n"
-    " -> Print head service routine runs less often when idle\n"
-    "      - Saves ink on printers that stay switched on for days\n"
-    " -> USB: the printer answers identification requests during warm-up\n"
-    " -> Fixed: long jobs could pause for a few seconds every 200 labels\n"
+    " -> Head service runs less often when idle\n"
+    "      - Saves ink on printers left on for days\n"
+    " -> USB: identification answered during warm-up\n"
+    " -> Fixed: long jobs paused every 200 labels\n"
+    "-------------------------------------------------------------------------\n"
+    " Build 2471: Rev 016 \n"
+    " -> Peel-off mode for die-cut labels added\n"
+    " -> Fixed: the cover sensor ignored a quick close\n"
     "-------------------------------------------------------------------------\n"
     " Build 2450: Rev 016 \n"
     " -> First release of the 016 firmware line\n"
-    " -> Support for continuous and die-cut label rolls up to 8.5 inches\n"
+    " -> Label rolls up to 8.5 inches wide\n"
     " -> Automatic media detection at power on\n"
     "      - Gap, black mark and continuous media\n"
-    " -> Secure, signed firmware packages only\n"
-    "-------------------------------------------------------------------------\n";
+    " -> Signed firmware packages only\n";
 
 }  // namespace
 
@@ -91,21 +106,19 @@ QByteArray releaseNotesText() {
     const PackageBuild package = embeddedPackageBuild();
     const QString title = product + QStringLiteral(" Firmware Download Utility - Release Notes");
 
+    // A title line, a line of "=", then one entry per build; entries are separated by lines of "-".
     QByteArray text = ascii(title) + '\n';
     text += QByteArray(text.size() - 1, '=') + '\n';
-    text += "This utility installs the firmware build listed first below.\n";
-    text += "Printers end switched off once their update is complete.\n";
-    text += "-------------------------------------------------------------------------\n";
     text += ascii(QStringLiteral(" Build %1: Rev %2 \n").arg(package.build, package.revision));
-    text += " -> Firmware package built into this utility\n";
-    text += " -> Colour map updated for the current ink formulation\n";
-    text += "      - Brighter reds and oranges on gloss label stock\n";
-    text += "      - Less ink on large solid areas, faster drying\n";
-    text += " -> Flash mode: the printer reports its serial number while updating\n";
-    text += " -> Fixed: the printer could stay busy after an interrupted job\n";
-    text += " -> Fixed: rare paper feed stall after loading a new roll\n";
+    text += " -> Colour map for the current ink formulation\n";
+    text += "      - Brighter reds and oranges on gloss stock\n";
+    text += "      - Less ink on large solid areas\n";
+    text += " -> Flash mode: the serial number stays reported\n";
+    text += " -> Head cleaning adapts to the time since the last job\n";
+    text += " -> Fixed: busy state after an interrupted job\n";
+    text += " -> Fixed: rare feed stall after loading a new roll\n";
+    text += " -> Fixed: first label after a cutter jam printed twice\n";
     text += kHistory;
-    text += "End of release notes.\n";
     return text;
 }
 
