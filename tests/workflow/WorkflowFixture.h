@@ -150,8 +150,8 @@ protected:
 
     void Check(int entry) { form->SupportedPrinterCheckedListBox->setEntryChecked(entry, true); }
 
-    // Lets the device notices the bus raised reach the window (they come through a socket
-    // notifier, so the event loop has to look at the descriptor).
+    // Lets the device notices the bus raised reach the window (they come through a notifier on
+    // the watcher's wait handle, so the event loop has to look at it).
     void DeliverNotices() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
