@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QEventLoop>
 
+#include <memory>
 #include <string>
 
 namespace app {
@@ -37,20 +38,25 @@ bool BackgroundWorker::runWorkerAsync(int argument) {
     // The thread carries the worker's name (cut to the system's 15 bytes), for debuggers, top -H
     // and sanitizer reports.
     std::string threadName = name_.toUtf8().left(15).toStdString();
-    thread_ = std::thread([this, argument, threadName = std::move(threadName)] {
+    // The wake-up is made here, on the UI thread, which also handles and deletes it: the worker
+    // only hands it to Qt. An event made on the worker would be read on the UI thread behind
+    // Qt's own locks, which ThreadSanitizer cannot see.
+    auto ended = std::make_unique<QEvent>(kWorkEnded);
+    thread_ = std::thread(
+        [this, argument, threadName = std::move(threadName), ended = std::move(ended)]() mutable {
 #ifdef __linux__
-        pthread_setname_np(pthread_self(), threadName.c_str());
+            pthread_setname_np(pthread_self(), threadName.c_str());
 #endif
-        try {
-            work_(argument);
-        } catch (...) {
-            // The work reports its own failures; nothing may escape a thread.
-        }
-        busy_.store(false, std::memory_order_release);
-        // Wakes a waiting UI thread; posted after the busy state has been cleared, so the woken
-        // thread finds the work ended.
-        QCoreApplication::postEvent(this, new QEvent(kWorkEnded));
-    });
+            try {
+                work_(argument);
+            } catch (...) {
+                // The work reports its own failures; nothing may escape a thread.
+            }
+            busy_.store(false, std::memory_order_release);
+            // Wakes a waiting UI thread; posted after the busy state has been cleared, so the woken
+            // thread finds the work ended.
+            QCoreApplication::postEvent(this, ended.release());
+        });
     return true;
 }
 

@@ -8,8 +8,9 @@
 //
 // The wake-up is an event the worker's end posts to this object, which lives on the UI thread: the
 // same on every platform, and it wakes an event loop that sleeps in WaitForMoreEvents. The event
-// carries nothing: the busy state (an atomic, released by the worker and acquired by the UI thread)
-// and the join order the data, so ThreadSanitizer sees every synchronisation the data relies on.
+// carries nothing and is made, handled and deleted on the UI thread; the busy state (an atomic,
+// released by the worker and acquired by the UI thread) and the join order the data, so
+// ThreadSanitizer sees every synchronisation the data relies on.
 #pragma once
 
 #include <QObject>
