@@ -15,15 +15,16 @@
 namespace {
 
 // The window's start, for whoever reads the diagnostics: what the title line says once loaded
-// (QT_LOGGING_RULES="zazizozed.window.info=true").
+// (in the log file, or with QT_LOGGING_RULES="zazizozed.window.info=true").
 const QLoggingCategory& lcWindow() {
     static const QLoggingCategory category("zazizozed.window", QtWarningMsg);
     return category;
 }
 
-// ZAZIZOZED_LOG=<file>: the diagnostics go to this file as well. A Windows program with a window
-// has no standard error to speak of and Qt sends its messages to the debugger there; the file is
-// where the diagnostics can be read on every system.
+// ZAZIZOZED_LOG=<file>: the diagnostics go to this file as well, this program's information
+// messages included (QT_LOGGING_RULES still overrides). A Windows program with a window has no
+// standard error to speak of and Qt sends its messages to the debugger there; the file is where
+// the diagnostics can be read on every system.
 std::unique_ptr<QFile> gLogFile;
 QtMessageHandler gPreviousHandler = nullptr;
 
@@ -46,6 +47,7 @@ void openLogFile() {
         return;
     gLogFile = std::move(file);
     gPreviousHandler = qInstallMessageHandler(writeToLogFile);
+    QLoggingCategory::setFilterRules(QStringLiteral("zazizozed.*.info=true"));
 }
 
 }  // namespace

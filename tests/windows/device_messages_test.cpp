@@ -4,10 +4,6 @@
 // offers none either, and the messages are sent the way the system sends them.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-// After windows.h, which it needs.
-#include <dbt.h>
-
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -18,6 +14,12 @@
 #include "tests/support/PrinterLayerReset.h"
 #include "ui/window/Form1.h"
 #include "ui/window/Widgets.h"
+
+// After the window's header: Form1 has constants of these names, which the system's macros would
+// replace.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <dbt.h>
 
 namespace {
 

@@ -29,8 +29,7 @@ expected="$(wc -c <"$package" | tr -d ' ') $(sha256sum "$package" | cut -d' ' -f
 echo "RCDATA 111: $resource (the package)"
 
 ZAZIZOZED_LOG="$(windows_path "$log")"
-QT_LOGGING_RULES="zazizozed.window.info=true"
-export ZAZIZOZED_LOG QT_LOGGING_RULES
+export ZAZIZOZED_LOG
 "$runner" "$prefix" "$exe" &
 pid=$!
 
