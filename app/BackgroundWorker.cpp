@@ -1,35 +1,32 @@
 #include "app/BackgroundWorker.h"
 
-#include <fcntl.h>
+#ifdef __linux__
 #include <pthread.h>
-#include <unistd.h>
+#endif
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 
-#include <cerrno>
-#include <stdexcept>
+#include <memory>
 #include <string>
 
 namespace app {
 
-BackgroundWorker::BackgroundWorker(QString name, Work work, QObject* parent)
-    : QObject(parent), name_(std::move(name)), work_(std::move(work)) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error("Cannot create the wake-up pipe of a background worker");
-    }
-    wakeRead_ = fds[0];
-    wakeWrite_ = fds[1];
-    wakeNotifier_ = new QSocketNotifier(wakeRead_, QSocketNotifier::Read, this);
-    connect(wakeNotifier_, &QSocketNotifier::activated, this, &BackgroundWorker::onWake);
-}
+namespace {
 
+// The worker's end, posted to the worker object on the UI thread.
+const QEvent::Type kWorkEnded = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+BackgroundWorker::BackgroundWorker(QString name, Work work, QObject* parent)
+    : QObject(parent), name_(std::move(name)), work_(std::move(work)) {}
+
+// Joining first: the thread's last act is posting to this object. QObject's destructor then drops
+// a wake-up still in the queue.
 BackgroundWorker::~BackgroundWorker() {
     join();
-    delete wakeNotifier_;
-    ::close(wakeRead_);
-    ::close(wakeWrite_);
 }
 
 bool BackgroundWorker::runWorkerAsync(int argument) {
@@ -41,28 +38,38 @@ bool BackgroundWorker::runWorkerAsync(int argument) {
     // The thread carries the worker's name (cut to the system's 15 bytes), for debuggers, top -H
     // and sanitizer reports.
     std::string threadName = name_.toUtf8().left(15).toStdString();
-    thread_ = std::thread([this, argument, threadName = std::move(threadName)] {
+    // The wake-up is made here, on the UI thread, which also handles and deletes it: the worker
+    // only hands it to Qt. An event made on the worker would be read on the UI thread behind
+    // Qt's own locks, which ThreadSanitizer cannot see.
+    auto ended = std::make_unique<QEvent>(kWorkEnded);
+    thread_ = std::thread(
+        [this, argument, threadName = std::move(threadName), ended = std::move(ended)]() mutable {
 #ifdef __linux__
-        pthread_setname_np(pthread_self(), threadName.c_str());
+            pthread_setname_np(pthread_self(), threadName.c_str());
 #endif
-        try {
-            work_(argument);
-        } catch (...) {
-            // The work reports its own failures; nothing may escape a thread.
-        }
-        busy_.store(false, std::memory_order_release);
-        // Wakes a waiting UI thread; the byte is written after the busy state has been cleared.
-        const char byte = 1;
-        while (::write(wakeWrite_, &byte, 1) < 0 && errno == EINTR) {
-        }
-    });
+            try {
+                work_(argument);
+            } catch (...) {
+                // The work reports its own failures; nothing may escape a thread.
+            }
+            busy_.store(false, std::memory_order_release);
+            // Wakes a waiting UI thread; posted after the busy state has been cleared, so the woken
+            // thread finds the work ended.
+            QCoreApplication::postEvent(this, ended.release());
+        });
     return true;
 }
 
-void BackgroundWorker::onWake() {
-    char bytes[16];
-    while (::read(wakeRead_, bytes, sizeof bytes) > 0) {
+bool BackgroundWorker::event(QEvent* event) {
+    if (event->type() == kWorkEnded) {
+        onWake();
+        return true;
     }
+    return QObject::event(event);
+}
+
+void BackgroundWorker::onWake() {
+    // A wake-up that arrives after the worker was started again belongs to the earlier run.
     if (!isBusy()) {
         join();
         emit runWorkerCompleted();

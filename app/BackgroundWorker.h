@@ -6,13 +6,14 @@
 // the work takes. Start and end of the worker order every access to the data both threads touch,
 // so no lock is needed around it.
 //
-// The wake-up is a byte written to a pipe that the UI thread's event loop watches, rather than an
-// event posted from the worker: nothing allocated on one thread is freed on the other behind Qt's
-// own locks, which ThreadSanitizer cannot see through.
+// The wake-up is an event the worker's end posts to this object, which lives on the UI thread: the
+// same on every platform, and it wakes an event loop that sleeps in WaitForMoreEvents. The event
+// carries nothing and is made, handled and deleted on the UI thread; the busy state (an atomic,
+// released by the worker and acquired by the UI thread) and the join order the data, so
+// ThreadSanitizer sees every synchronisation the data relies on.
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 
 #include <atomic>
@@ -48,6 +49,9 @@ signals:
     // Emitted on the UI thread after the work has ended.
     void runWorkerCompleted();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void join();
     void onWake();
@@ -56,9 +60,6 @@ private:
     Work work_;
     std::thread thread_;
     std::atomic<bool> busy_{false};
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    QSocketNotifier* wakeNotifier_ = nullptr;
 };
 
 }  // namespace app

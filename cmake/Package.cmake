@@ -7,13 +7,35 @@
 
 set(ZZ_PACKAGE_DIR "${CMAKE_BINARY_DIR}/package")
 
+# The generator and the checker run at build time, so they are programs of the build machine: a
+# cross-build builds them with the build machine's compiler, apart from its own targets.
+if(CMAKE_CROSSCOMPILING)
+    include(ExternalProject)
+    set(zz_host_tools "${CMAKE_BINARY_DIR}/package-tools")
+    set(zz_fhxgen "${zz_host_tools}/package/zz-fhxgen")
+    set(zz_fhxcheck "${zz_host_tools}/package/zz-fhxcheck")
+    ExternalProject_Add(zz_package_tools
+        SOURCE_DIR "${PROJECT_SOURCE_DIR}/tools/package/host"
+        BINARY_DIR "${zz_host_tools}"
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS "${zz_fhxgen}" "${zz_fhxcheck}")
+    set(zz_fhxgen_depends zz_package_tools "${zz_fhxgen}")
+    set(zz_fhxcheck_depends zz_package_tools "${zz_fhxcheck}")
+else()
+    set(zz_fhxgen "$<TARGET_FILE:zz-fhxgen>")
+    set(zz_fhxcheck "$<TARGET_FILE:zz-fhxcheck>")
+    set(zz_fhxgen_depends zz-fhxgen)
+    set(zz_fhxcheck_depends zz-fhxcheck)
+endif()
+
 if(FDU_PACKAGE_FILE STREQUAL "")
     set(zz_package "${ZZ_PACKAGE_DIR}/${FDU_FIRMWARE_FILE_NAME}")
     add_custom_command(
         OUTPUT "${zz_package}"
         COMMAND "${CMAKE_COMMAND}" -E make_directory "${ZZ_PACKAGE_DIR}"
-        COMMAND zz-fhxgen "${zz_package}"
-        DEPENDS zz-fhxgen
+        COMMAND "${zz_fhxgen}" "${zz_package}"
+        DEPENDS ${zz_fhxgen_depends}
         COMMENT "Generating the synthetic firmware package ${FDU_FIRMWARE_FILE_NAME}"
         VERBATIM)
 else()
@@ -36,9 +58,9 @@ endif()
 add_custom_command(
     OUTPUT "${zz_package_stamp}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${ZZ_PACKAGE_DIR}"
-    COMMAND "${CMAKE_COMMAND}" "-DCHECK=$<TARGET_FILE:zz-fhxcheck>" "-DPACKAGE=${zz_package}"
+    COMMAND "${CMAKE_COMMAND}" "-DCHECK=${zz_fhxcheck}" "-DPACKAGE=${zz_package}"
             "-DSTAMP=${zz_package_stamp}" "-DALLOW=${zz_allow}" -P "${zz_verify_script}"
-    DEPENDS "${zz_package}" zz-fhxcheck "${zz_verify_script}"
+    DEPENDS "${zz_package}" ${zz_fhxcheck_depends} "${zz_verify_script}"
     COMMENT "Checking the layout of the firmware package"
     VERBATIM)
 add_custom_target(zz_firmware_package DEPENDS "${zz_package_stamp}")

@@ -42,7 +42,7 @@ check "Installed-Size $size_kib KiB for $files_kib KiB of files" \
     test "$size_kib" -ge "$files_kib" -a "$size_kib" -le $((files_kib + files_kib / 20 + 64))
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libudev1; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libudev1; do
     check "depends on $lib" grep -q "\b$lib\b" <<<"$depends"
 done
 check "postinst reloads udev" sh -c "dpkg-deb -I '$deb' postinst | grep -q 'udevadm control --reload-rules'"

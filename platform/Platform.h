@@ -57,12 +57,20 @@ public:
     virtual Entry pathAt(std::size_t index, std::span<char16_t> out) = 0;
 };
 
-// Device-change notices. `fd()` becomes readable when something may have changed; `drain()`
+// What an event loop waits on for a watcher: a descriptor that becomes readable (POSIX), or an
+// event object that becomes signalled (Windows, whose pipes cannot be waited on).
+#ifdef _WIN32
+using WaitHandle = void*;  // HANDLE
+#else
+using WaitHandle = int;
+#endif
+
+// Device-change notices. `waitHandle()` becomes ready when something may have changed; `drain()`
 // consumes what is pending and tells whether a printer-class interface came or went.
 class DeviceWatcher {
 public:
     virtual ~DeviceWatcher() = default;
-    virtual int fd() const = 0;
+    virtual WaitHandle waitHandle() const = 0;
     virtual bool drain() = 0;
 };
 

@@ -2,11 +2,8 @@
 // with DBT_DEVNODES_CHANGED to every top-level window whenever a device node arrives or leaves; no
 // descriptor becomes readable (the platform's watchDevices() is null on Windows). Installed on the
 // application with QCoreApplication::installNativeEventFilter(), this filter turns those messages
-// into calls of `onChange` on the user-interface thread. DeviceNoticeSource installs it when the
-// platform offers no watcher.
-//
-// Compiled only in a Windows build of the window (Qt's own Windows packages), never in the mingw
-// cross-build of the lower layers, which has no Qt.
+// into calls of `onChange` on the user-interface thread. DeviceNoticeSource installs it (through
+// watchDeviceMessages()) when the platform offers no watcher.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -16,7 +13,7 @@
 
 namespace app {
 
-class DeviceChangeFilter final : public QObject, public QAbstractNativeEventFilter {
+class DeviceChangeFilter : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:

@@ -1,8 +1,6 @@
 #include "platform/fake/FakePlatform.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #else
 #include <poll.h>
@@ -53,81 +51,77 @@ std::u16string decimal(std::uint64_t value) {
     return digits;
 }
 
-#ifdef _WIN32
-// Bytes waiting in the pipe behind a C runtime descriptor; 0 when none or when it cannot tell.
-DWORD pendingBytes(int fd) {
-    const auto pipe = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-    DWORD available = 0;
-    if (pipe == INVALID_HANDLE_VALUE ||
-        !::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
-        return 0;
-    }
-    return available;
-}
-#endif
-
-// A descriptor that becomes readable when rung and stays so until drained. Ringing never blocks.
-// On Linux an eventfd; on Windows, which has no such thing, a pipe that holds at most one byte:
-// it is peeked at before every read and write, since a Windows pipe cannot be made non-blocking.
+// A wait handle that becomes ready when rung and stays so until drained. Ringing never blocks.
+// On Linux an eventfd. On Windows a manual-reset event beside a flag: the event wakes the waiter,
+// the flag says whether it was rung, so a ring that lands while a drain resets the event is never
+// lost (at worst it leaves one spurious wake-up, which drains to false).
 class Doorbell {
 public:
     Doorbell() {
 #ifdef _WIN32
-        if (::_pipe(fds_, 64, _O_BINARY | _O_NOINHERIT) != 0) {
-            fds_[0] = fds_[1] = -1;
-        }
+        event_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
 #else
-        fds_[0] = fds_[1] = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 #endif
     }
     ~Doorbell() {
 #ifdef _WIN32
-        for (int fd : fds_) {
-            if (fd >= 0) {
-                ::_close(fd);
-            }
+        if (event_ != nullptr) {
+            ::CloseHandle(event_);
         }
 #else
-        if (fds_[0] >= 0) {
-            ::close(fds_[0]);
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
 #endif
     }
     Doorbell(const Doorbell&) = delete;
     Doorbell& operator=(const Doorbell&) = delete;
 
-    int fd() const {
-        return fds_[0];
+#ifdef _WIN32
+    bool valid() const {
+        return event_ != nullptr;
     }
+    WaitHandle handle() const {
+        return event_;
+    }
+#else
+    bool valid() const {
+        return fd_ >= 0;
+    }
+    WaitHandle handle() const {
+        return fd_;
+    }
+#endif
 
     void ring() {
 #ifdef _WIN32
-        if (fds_[1] >= 0 && pendingBytes(fds_[0]) == 0) {
-            const char one = 1;
-            [[maybe_unused]] const int n = ::_write(fds_[1], &one, 1);
-        }
+        rung_.store(true);
+        ::SetEvent(event_);
 #else
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(fds_[1], &one, sizeof one);
+        [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
 #endif
     }
 
     // Consumes what is pending; true when it had been rung.
     bool drain() {
 #ifdef _WIN32
-        const DWORD pending = fds_[0] >= 0 ? pendingBytes(fds_[0]) : 0;
-        std::array<char, 64> sink{};
-        return pending > 0 &&
-               ::_read(fds_[0], sink.data(),
-                       static_cast<unsigned>(std::min<DWORD>(pending, sink.size()))) > 0;
+        ::ResetEvent(event_);
+        return rung_.exchange(false);
 #else
         std::uint64_t count = 0;
-        return ::read(fds_[0], &count, sizeof count) == sizeof count && count > 0;
+        return ::read(fd_, &count, sizeof count) == sizeof count && count > 0;
 #endif
     }
 
 private:
-    int fds_[2];  // read end, write end (one and the same eventfd on Linux)
+#ifdef _WIN32
+    HANDLE event_ = nullptr;
+    std::atomic<bool> rung_ = false;
+#else
+    int fd_ = -1;
+#endif
 };
 
 }  // namespace
@@ -383,7 +377,8 @@ public:
         std::lock_guard lock(bus_->mutex);
         std::erase(bus_->watchers, &bell_);
     }
-    int fd() const override { return bell_.fd(); }
+    WaitHandle waitHandle() const override { return bell_.handle(); }
+    bool valid() const { return bell_.valid(); }
     bool drain() override { return bell_.drain(); }
 
 private:
@@ -393,11 +388,11 @@ private:
 
 }  // namespace
 
-bool FakePlatform::descriptorReadable(int fd) {
+bool FakePlatform::isReady(WaitHandle handle) {
 #ifdef _WIN32
-    return pendingBytes(fd) > 0;
+    return ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
 #else
-    pollfd p{fd, POLLIN, 0};
+    pollfd p{handle, POLLIN, 0};
     return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
 #endif
 }
@@ -473,7 +468,7 @@ std::unique_ptr<Device> FakePlatform::openDevice(std::u16string_view path, Acces
 
 std::unique_ptr<DeviceWatcher> FakePlatform::watchDevices() {
     auto watcher = std::make_unique<FakeWatcher>(bus_);
-    if (watcher->fd() < 0) {
+    if (!watcher->valid()) {
         return nullptr;
     }
     return watcher;

@@ -41,8 +41,8 @@ public:
     std::unique_ptr<Device> openDevice(std::u16string_view path, Access access,
                                        Error* error) override;
     std::unique_ptr<DeviceWatcher> watchDevices() override;
-    // Whether a watcher's descriptor has something to read now, without reading it.
-    static bool descriptorReadable(int fd);
+    // Whether a watcher's wait handle is ready now, without draining it.
+    static bool isReady(WaitHandle handle);
 
     // --- the bus of virtual printers
     // --------------------------------------------------------------- Paths look like

@@ -117,7 +117,7 @@ public:
     UdevWatcher(UdevPtr<udev> context, UdevPtr<udev_monitor> monitor)
         : context_(std::move(context)), monitor_(std::move(monitor)) {}
 
-    int fd() const override { return udev_monitor_get_fd(monitor_.get()); }
+    int waitHandle() const override { return udev_monitor_get_fd(monitor_.get()); }
 
     bool drain() override {
         bool changed = false;

@@ -55,7 +55,7 @@ int main() {
     std::puts("probe: ready");
     std::fflush(stdout);
     for (;;) {
-        pollfd fd{watcher->fd(), POLLIN, 0};
+        pollfd fd{watcher->waitHandle(), POLLIN, 0};
         if (poll(&fd, 1, -1) > 0 && watcher->drain()) {
             list();
         }

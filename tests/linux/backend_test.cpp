@@ -382,9 +382,9 @@ TEST_F(LinuxBackend, ASecondOpenWhileOneIsHeldFailsAsBusy) {
 TEST_F(LinuxBackend, TheWatcherReportsPrintersComingAndGoing) {
     auto watcher = os.watchDevices();
     ASSERT_NE(watcher, nullptr);
-    ASSERT_GE(watcher->fd(), 0);
+    ASSERT_GE(watcher->waitHandle(), 0);
     auto readable = [&] {
-        pollfd p{watcher->fd(), POLLIN, 0};
+        pollfd p{watcher->waitHandle(), POLLIN, 0};
         return ::poll(&p, 1, 5000) == 1;
     };
     EXPECT_FALSE(watcher->drain());

@@ -15,8 +15,8 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-bool Readable(int fd) {
-    return platform::FakePlatform::descriptorReadable(fd);
+bool Readable(platform::WaitHandle handle) {
+    return platform::FakePlatform::isReady(handle);
 }
 
 std::vector<std::u16string> Listed(platform::FakePlatform& fake) {
@@ -114,12 +114,12 @@ TEST(FakeBus, ListsByMinorAndWatchersSeeEveryChange) {
     platform::FakePlatform fake;
     auto watcher = fake.watchDevices();
     ASSERT_NE(watcher, nullptr);
-    EXPECT_FALSE(Readable(watcher->fd()));
+    EXPECT_FALSE(Readable(watcher->waitHandle()));
     const auto a = fake.attachPrinter();
     const auto b = fake.attachPrinter();
-    EXPECT_TRUE(Readable(watcher->fd()));
+    EXPECT_TRUE(Readable(watcher->waitHandle()));
     EXPECT_TRUE(watcher->drain());
-    EXPECT_FALSE(Readable(watcher->fd()));
+    EXPECT_FALSE(Readable(watcher->waitHandle()));
     EXPECT_EQ(Listed(fake), (std::vector<std::u16string>{u"fake:lp0?gen=1", u"fake:lp1?gen=2"}));
 
     fake.unplugPrinter(a);

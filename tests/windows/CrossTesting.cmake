@@ -22,4 +22,31 @@ endif()
 
 # add_test() puts the emulator before every cross-built program.
 set(ZZ_WINEPREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "Wine prefix the tests run in")
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${ZZ_WINEPREFIX}")
+set(ZZ_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${ZZ_WINE_RUN};${ZZ_WINEPREFIX}")
+
+# The DLLs the test programs load are found where they were built, not copied: Qt's (its plugins
+# are found beside them, from Qt6Core.dll's own place) and the compiler's runtime, the very one Qt
+# was built with. WINEPATH adds folders to the DLL search, as Windows paths (Wine's drive Z: is /).
+get_target_property(zz_qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
+if(NOT zz_qt_core)
+    get_target_property(zz_qt_core Qt6::Core IMPORTED_LOCATION)
+endif()
+get_filename_component(zz_qt_bin "${zz_qt_core}" DIRECTORY)
+set(zz_dll_dirs "${zz_qt_bin}")
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${dll}
+                    OUTPUT_VARIABLE zz_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(zz_dll_dir "${zz_dll}" DIRECTORY)
+    get_filename_component(zz_dll_dir "${zz_dll_dir}" REALPATH)
+    list(APPEND zz_dll_dirs "${zz_dll_dir}")
+endforeach()
+list(REMOVE_DUPLICATES zz_dll_dirs)
+set(zz_wine_path "")
+foreach(dir IN LISTS zz_dll_dirs)
+    string(REPLACE "/" "\\" dir "${dir}")
+    list(APPEND zz_wine_path "Z:${dir}")
+endforeach()
+# One ENVIRONMENT entry: the ";" between the folders must stay inside it.
+string(REPLACE ";" "\\;" zz_wine_path "${zz_wine_path}")
+set(ZZ_WINE_ENVIRONMENT "WINEPATH=${zz_wine_path}")

@@ -449,6 +449,7 @@ TEST_F(UpdateRunTest, ListRebuiltWhileStartBeginsDropsTheSelection) {
     // Plugged in just before the press: its notice is handled in START's first event pump and
     // rebuilds the list without the check mark.
     const auto b = Attach("SN-B");
+    LetNoticesQueue();
 
     Start();
 

@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "firmware/PackageDigest.h"
@@ -159,12 +161,22 @@ protected:
 
     void Check(int entry) { form->SupportedPrinterCheckedListBox->setEntryChecked(entry, true); }
 
-    // Lets the device notices the bus raised reach the window (they come through a socket
-    // notifier, so the event loop has to look at the descriptor).
+    // Lets the device notices the bus raised reach the window (they come through a notifier on
+    // the watcher's wait handle, so the event loop has to look at it).
     void DeliverNotices() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
+    }
+
+    // Lets the device notices the bus raised reach the event queue, without handling them. The
+    // Linux event loop reads the watcher's descriptor itself, so they are there at once; on
+    // Windows a thread of the system's pool sees the event object signalled and posts the notice
+    // a moment later.
+    static void LetNoticesQueue() {
+#ifdef _WIN32
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+#endif
     }
 
     const std::vector<std::uint8_t>& package_;

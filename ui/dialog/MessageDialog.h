@@ -66,9 +66,11 @@ public:
     // The UI_ImageList index UI_UpdatedPicBox shows, or -1 before a type-3 load.
     int updatedImageIndex() const { return updatedImageIndex_; }
 
-    // Resource path of an image of UI_ImageList (SVG), for drawing it at any size.
+    // Resource path of an image of UI_ImageList (a drawing of ui/images), for drawing it at any
+    // size.
     static QString imageListSource(int index);
-    // Resource path of the information sign at the left of the caption bar (SVG).
+    // Resource path of the information sign at the left of the caption bar (a drawing of
+    // ui/images).
     static QString informationSignSource();
 
 protected:

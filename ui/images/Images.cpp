@@ -1,47 +1,77 @@
 #include "ui/images/Images.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRectF>
-#include <QSvgRenderer>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace ui::images {
 
 namespace {
 
-// The drawing behind `resource`, parsed once and kept: paint events draw the same few images over
+// One drawing's renderings, smallest first, with its own size.
+struct Drawing {
+    QSize natural;
+    std::vector<QImage> renderings;
+};
+
+// The drawing behind `resource`, loaded once and kept: paint events draw the same few images over
 // and over (the animated printer ten times a second). UI thread only, as every caller is a widget.
-// Null when the resource cannot be rendered; that is not kept, so it is tried again next time.
-QSvgRenderer* renderer(const QString& resource) {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-    if (const auto found = renderers.constFind(resource); found != renderers.constEnd())
+// Null when the drawing is missing; that is not kept, so it is tried again next time.
+const Drawing* drawing(const QString& resource) {
+    static QHash<QString, std::shared_ptr<const Drawing>> drawings;
+    if (const auto found = drawings.constFind(resource); found != drawings.constEnd())
         return found->get();
-    auto made = std::make_shared<QSvgRenderer>(resource);
-    if (!made->isValid())
-        return nullptr;
-    return renderers.insert(resource, std::move(made))->get();
+    auto made = std::make_shared<Drawing>();
+    for (const char* scale : kRenderedScales) {
+        QImage image(resource + QLatin1Char('@') + QLatin1String(scale) + QStringLiteral("x.png"));
+        if (image.isNull())
+            return nullptr;
+        made->renderings.push_back(std::move(image));
+    }
+    made->natural = made->renderings.front().size();
+    return drawings.insert(resource, std::move(made))->get();
 }
 
 }  // namespace
 
 QSize naturalSize(const QString& resource) {
-    const QSvgRenderer* drawing = renderer(resource);
-    return drawing != nullptr ? drawing->defaultSize() : QSize();
+    const Drawing* found = drawing(resource);
+    return found != nullptr ? found->natural : QSize();
 }
 
 bool drawZoomed(QPainter& painter, const QString& resource, const QRectF& target) {
-    QSvgRenderer* drawing = renderer(resource);
-    if (drawing == nullptr || target.isEmpty())
+    const Drawing* found = drawing(resource);
+    if (found == nullptr || target.isEmpty() || found->natural.isEmpty())
         return false;
-    QSizeF size = drawing->defaultSize();
-    if (size.isEmpty())
-        return false;
+    QSizeF size = found->natural;
     size.scale(target.size(), Qt::KeepAspectRatio);
     QRectF placed(QPointF(), size);
     placed.moveCenter(target.center());
-    drawing->render(&painter, placed);
+
+    // The pixels the device has for the placed image: its size times the device's pixel ratio and
+    // whatever scaling the painter applies.
+    const qreal deviceRatio =
+        painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    const QTransform& transform = painter.worldTransform();
+    const qreal scale = deviceRatio * std::hypot(transform.m11(), transform.m12());
+    const qreal neededWidth = placed.width() * scale;
+    const QImage* chosen = &found->renderings.back();
+    for (const QImage& rendering : found->renderings) {
+        if (rendering.width() + 0.5 >= neededWidth) {
+            chosen = &rendering;
+            break;
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(placed, *chosen);
+    painter.restore();
     return true;
 }
 

@@ -1,4 +1,6 @@
-// The window's images: our own drawings kept as SVG sources under the resource prefix /images.
+// The window's images: our own drawings, kept as SVG sources (ui/images/*.svg) and rendered by the
+// build into PNGs at several scales of their own size, under the resource prefix /images: a
+// drawing named ":/images/CheckMark" is ":/images/CheckMark@1x.png", "@1.5x", "@2x" and "@3x".
 // Each list keeps the design's order; the design's image names (".ico", ".png") are recorded next
 // to the drawing that stands for them.
 #pragma once
@@ -16,59 +18,64 @@ namespace ui::images {
 
 struct NamedImage {
     const char* designName;  // name of the image in the window's design
-    const char* resource;    // the SVG that draws it
+    const char* resource;    // the drawing that stands for it
 };
 
 // IconImageList, indexed by IconIndex_enum: the brand logos, 45 x 45.
 inline constexpr std::array<NamedImage, 5> kIconImageList = {{
-    {"QL_icon.ico", ":/images/QL_icon.svg"},
-    {"MV-Face Blue 48x48.ico", ":/images/MV-Face Blue 48x48.svg"},
-    {"Kellarin.ico", ":/images/Kellarin.svg"},
-    {"yav_logo.ico", ":/images/yav_logo.svg"},
-    {"NOL_Icon.ico", ":/images/NOL_Icon.svg"},
+    {"QL_icon.ico", ":/images/QL_icon"},
+    {"MV-Face Blue 48x48.ico", ":/images/MV-Face Blue 48x48"},
+    {"Kellarin.ico", ":/images/Kellarin"},
+    {"yav_logo.ico", ":/images/yav_logo"},
+    {"NOL_Icon.ico", ":/images/NOL_Icon"},
 }};
 
 // LangImageList, indexed by LanguageIndex_enum: the flags, 78 x 48.
 inline constexpr std::array<NamedImage, 4> kLangImageList = {{
-    {"UK_EN.png", ":/images/UK_EN.svg"},
-    {"DE.png", ":/images/DE.svg"},
-    {"ES.png", ":/images/ES.svg"},
-    {"FR.png", ":/images/FR.svg"},
+    {"UK_EN.png", ":/images/UK_EN"},
+    {"DE.png", ":/images/DE"},
+    {"ES.png", ":/images/ES"},
+    {"FR.png", ":/images/FR"},
 }};
 
 // UI_ImageList of the message dialog: 0 check mark, 1 cross, 48 x 48.
 inline constexpr std::array<NamedImage, 2> kResultImageList = {{
-    {"CheckMark.png", ":/images/CheckMark.svg"},
-    {"Cross.png", ":/images/Cross.svg"},
+    {"CheckMark.png", ":/images/CheckMark"},
+    {"Cross.png", ":/images/Cross"},
 }};
 
 // The animated printer of PrinterStatusButton: six frames of 60 x 50, 100 ms each, endless.
 inline constexpr std::array<const char*, 6> kPrinterStatusFrames = {
-    ":/images/PrinterStatus_0.svg", ":/images/PrinterStatus_1.svg", ":/images/PrinterStatus_2.svg",
-    ":/images/PrinterStatus_3.svg", ":/images/PrinterStatus_4.svg", ":/images/PrinterStatus_5.svg",
+    ":/images/PrinterStatus_0", ":/images/PrinterStatus_1", ":/images/PrinterStatus_2",
+    ":/images/PrinterStatus_3", ":/images/PrinterStatus_4", ":/images/PrinterStatus_5",
 };
 inline constexpr int kPrinterStatusFrameMs = 100;
 
-inline constexpr const char* kReleaseNotesGlyph = ":/images/ReleaseNotes.svg";  // 50 x 50
-inline constexpr const char* kMinimizeGlyph = ":/images/Minimize.svg";          // 50 x 50
-inline constexpr const char* kCloseGlyph = ":/images/Close.svg";                // 50 x 50
-inline constexpr const char* kWarningSign = ":/images/Warning.svg";             // 35 x 35
-inline constexpr const char* kInformationSign = ":/images/Information.svg";     // 40 x 40
-inline constexpr const char* kWindowIcon = ":/images/WindowIcon.svg";           // 32 x 32
+inline constexpr const char* kReleaseNotesGlyph = ":/images/ReleaseNotes";  // 50 x 50
+inline constexpr const char* kMinimizeGlyph = ":/images/Minimize";          // 50 x 50
+inline constexpr const char* kCloseGlyph = ":/images/Close";                // 50 x 50
+inline constexpr const char* kWarningSign = ":/images/Warning";             // 35 x 35
+inline constexpr const char* kInformationSign = ":/images/Information";     // 40 x 40
+inline constexpr const char* kWindowIcon = ":/images/WindowIcon";           // 32 x 32
 
-// The functions below are for the UI thread only: each drawing is parsed once, on first use, and
+// The scales each drawing is rendered at, smallest first.
+inline constexpr std::array<const char*, 4> kRenderedScales = {"1", "1.5", "2", "3"};
+
+// The functions below are for the UI thread only: each drawing is loaded once, on first use, and
 // kept for the next call.
 
-// The drawing's own size (its width and height attributes), or an empty size when the resource
-// is missing or not a valid SVG.
+// The drawing's own size (its SVG width and height, the size of its 1x rendering), or an empty
+// size when the drawing is missing.
 QSize naturalSize(const QString& resource);
 
-// Draws the image zoomed into `target`: as large as fits, aspect ratio kept, centred.
-// Returns false (and draws nothing) when the resource cannot be rendered.
+// Draws the image zoomed into `target`: as large as fits, aspect ratio kept, centred, from the
+// smallest rendering that has at least the pixels the painter's device needs there (scaled down
+// smoothly; the largest one when none has).
+// Returns false (and draws nothing) when the drawing is missing.
 bool drawZoomed(QPainter& painter, const QString& resource, const QRectF& target);
 
 // The image as a pixmap of `logicalSize` device-independent pixels at `devicePixelRatio`,
-// transparent where the drawing leaves it so. Null when it cannot be rendered.
+// transparent where the drawing leaves it so. Null when the drawing is missing.
 QPixmap render(const QString& resource, QSize logicalSize, qreal devicePixelRatio = 1.0);
 
 }  // namespace ui::images

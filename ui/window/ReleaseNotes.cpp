@@ -133,29 +133,35 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {
         return fail(QStringLiteral("It is a directory."));
 
     // QTemporaryFile creates the file exclusively (O_EXCL) under a fresh random name, so nothing
-    // planted beforehand is ever opened.
-    QTemporaryFile temporary(
-        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    if (!temporary.open())
-        return fail(temporary.errorString());
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
-        return fail(temporary.errorString());
+    // planted beforehand is ever opened. It is kept after the object goes, and the object goes
+    // before the rename: Windows renames no file that is still open.
+    QString written;
+    {
+        QTemporaryFile temporary(
+            target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
+        if (!temporary.open())
+            return fail(temporary.errorString());
+        written = temporary.fileName();
+        if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
+            return fail(temporary.errorString());
+        }
+        if (!temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+            return fail(temporary.errorString());
+        }
+        temporary.setAutoRemove(false);
     }
-    if (!temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        return fail(temporary.errorString());
-    }
-    temporary.close();
 
     // rename(2) replaces the directory entry itself: a symbolic link at the name is replaced by
-    // the new file, and its target is left as it was.
+    // the new file, and its target is left as it was (Windows: MoveFileEx, replacing).
     std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
+    std::filesystem::rename(std::filesystem::path(written.toStdU16String()),
                             std::filesystem::path(target.absoluteFilePath().toStdU16String()),
                             failure);
-    if (failure)
+    if (failure) {
+        QFile::remove(written);
         return fail(QString::fromStdString(failure.message()));
-    temporary.setAutoRemove(false);  // it is the file now
+    }
     return true;
 }
 
