@@ -11,7 +11,7 @@ set(zz_dist_work "${CMAKE_BINARY_DIR}/packaging/windows")
 
 # The probe: an executable importing a C++ DLL of its own.
 add_library(zz_deploy_probe_library SHARED "${zz_dist_scripts}/deploy-probe/probe_library.cpp")
-add_executable(zz_deploy_probe "${zz_dist_scripts}/deploy-probe/probe.c")
+add_executable(zz_deploy_probe "${zz_dist_scripts}/deploy-probe/probe.cpp")
 target_link_libraries(zz_deploy_probe PRIVATE zz_deploy_probe_library)
 set_target_properties(zz_deploy_probe zz_deploy_probe_library PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${zz_dist_work}/probe")
