@@ -86,61 +86,64 @@ locate() {
     fi
 }
 
+# Copies the DLLs the PE files in $queue (one path a line) import, and theirs in turn, breadth
+# first. $seen holds every DLL name met (lower case, one a line); $missing what was found nowhere.
+seen=""
+missing=""
+walk() {
+    while [ -n "$queue" ]; do
+        file="$(printf '%s\n' "$queue" | head -n 1)"
+        queue="$(printf '%s\n' "$queue" | tail -n +2)"
+        [ -n "$file" ] || continue
+        names="$(imports_of "$file")" || exit 1
+        for name in $names; do
+            key="$(lower "$name")"
+            if printf '%s\n' "$seen" | grep -qxF "$key"; then
+                continue
+            fi
+            seen="$seen
+$key"
+            from="$(locate "$name")"
+            case "$from" in
+            system) ;;
+            "") missing="$missing
+  $name (imported by $(basename "$file"))" ;;
+            *)
+                cp "$from" "$out/$(basename "$from")"
+                queue="$queue
+$out/$(basename "$from")"
+                ;;
+            esac
+        done
+    done
+}
+
 rm -rf "$out"
 mkdir -p "$out"
 cp "$exe" "$out/"
+queue="$out/$(basename "$exe")"
+walk
 
-# The plugins: Qt loads them by name at run time, so no import names them. A program that links
-# Qt's GUI module needs the platform plugin to open any window; one that links Qt Widgets draws
-# in Windows' own style with the windowsvista style.
-exe_imports="$(imports_of "$exe")" || exit 1
-exe_imports="$(lower "$exe_imports")"
+# The plugins: Qt loads them by name at run time, so no import names them. A program that loads
+# Qt's GUI module (directly or through Qt Widgets) needs the platform plugin to open any window;
+# one that loads Qt Widgets draws in Windows' own style with the windowsvista style. Their own
+# imports are walked like the rest.
 plugins=""
-case "$exe_imports" in
-*qt6gui.dll*) plugins="platforms/qwindows.dll" ;;
-esac
-case "$exe_imports" in
-*qt6widgets.dll*) plugins="$plugins styles/qwindowsvistastyle.dll" ;;
-esac
+if printf '%s\n' "$seen" | grep -qxF qt6gui.dll; then
+    plugins="platforms/qwindows.dll"
+fi
+if printf '%s\n' "$seen" | grep -qxF qt6widgets.dll; then
+    plugins="$plugins styles/qwindowsvistastyle.dll"
+fi
 for plugin in $plugins; do
     [ -f "$qt/plugins/$plugin" ] || die "Qt plugin $plugin is missing from $qt/plugins"
     mkdir -p "$out/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$out/$plugin"
-done
-
-# Breadth first through the imports. $seen holds every DLL name met (lower case, one a line).
-queue="$out/$(basename "$exe")"
-for plugin in $plugins; do
     queue="$queue
 $out/$plugin"
 done
-seen=""
-missing=""
-while [ -n "$queue" ]; do
-    file="$(printf '%s\n' "$queue" | head -n 1)"
-    queue="$(printf '%s\n' "$queue" | tail -n +2)"
-    [ -n "$file" ] || continue
-    names="$(imports_of "$file")" || exit 1
-    for name in $names; do
-        key="$(lower "$name")"
-        if printf '%s\n' "$seen" | grep -qxF "$key"; then
-            continue
-        fi
-        seen="$seen
-$key"
-        from="$(locate "$name")"
-        case "$from" in
-        system) ;;
-        "") missing="$missing
-  $name (imported by $(basename "$file"))" ;;
-        *)
-            cp "$from" "$out/$(basename "$from")"
-            queue="$queue
-$out/$(basename "$from")"
-            ;;
-        esac
-    done
-done
+walk
+
 if [ -n "$missing" ]; then
     die "imports found neither in $qt/bin, nor in $cxx's runtime, nor among Windows' own DLLs:$missing"
 fi
