@@ -9,12 +9,14 @@
 #      uninstaller, under Program Files; the Start-menu shortcut and the uninstall entry (name,
 #      version from the file name, publisher, uninstall command, install location) are there;
 #   2. the installed utility starts from there and shows its window (its log file, ZAZIZOZED_LOG,
-#      says so, and an X window is up); it closes on Alt+F4 and ends with 0;
+#      says so, with the title line of an accepted package, and an X window is up); it closes on
+#      Alt+F4 and ends with 0;
 #   3. `uninstall.exe /S` leaves no file, shortcut or registry value of the utility behind.
 # The setup program's exit code proves nothing (a stub Wine cannot run exits 0 having installed
 # nothing): every step is judged by what is on disk and in the registry. Every Wine program runs
 # under a timeout, since one that shows a box (a missing platform plugin, say) waits for ever.
-# ZZ_SCREENSHOT_DIR=<folder> keeps a screenshot of the installed utility's window.
+# ZZ_SCREENSHOT_DIR=<folder> keeps a screenshot of the installed utility's window, or of the
+# screen when a step fails.
 set -eu
 
 if [ "$#" -lt 2 ] || [ "$#" -gt 3 ]; then
@@ -69,6 +71,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${ZZ_SCREENSHOT_DIR:-}" ] && [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        mkdir -p "$ZZ_SCREENSHOT_DIR"
+        import -window root "$ZZ_SCREENSHOT_DIR/installer-failure.png" 2>/dev/null &&
+            echo "  (screen: $ZZ_SCREENSHOT_DIR/installer-failure.png)" >&2
+    fi
     if [ -s "$log" ]; then
         echo "  (last lines of Wine's output)" >&2
         tail -n 20 "$log" | sed 's/^/  wine: /' >&2
@@ -170,9 +177,13 @@ echo "  EstimatedSize = $((size)) KiB"
 # A program with a window has no standard error under Wine: the utility's log file says when its
 # window is up. Qt's box for a missing platform plugin is a window too, so the window alone is no
 # proof. The X window is then what Alt+F4 goes to.
+# Wine passes no QT_* variable of Linux's on to a Windows program: the logging rule that lets the
+# utility say so goes into the prefix's user environment instead, and is taken out again before
+# the prefix is searched for leftovers.
 ZAZIZOZED_LOG="$(windows_path "$app_log")"
-QT_LOGGING_RULES="zazizozed.window.info=true"
-export ZAZIZOZED_LOG QT_LOGGING_RULES
+export ZAZIZOZED_LOG
+wine_run 60 reg add 'HKCU\Environment' /v QT_LOGGING_RULES /d 'zazizozed.window.info=true' /f ||
+    fail "could not set the utility's logging rule"
 timeout 120 wine "$install_dir_windows\\$app.exe" </dev/null >>"$log" 2>&1 &
 pid=$!
 window=
@@ -188,6 +199,10 @@ done
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the installed utility ended right after showing its window"
 echo "Installed utility shows its window after $((i / 10)).$((i % 10)) s: \"$(xdotool getwindowname "$window")\""
+# The build suffix is only there once the package check accepted the executable's embedded
+# package: stripping and installing left it whole.
+grep -q "Window shown; title line: .*\[Build: [^]?][^]]*\]" "$app_log" ||
+    fail "the installed utility's title line has no build suffix of an accepted package"
 tr -d '\r' <"$app_log" | sed -n 's/^.*\(Window shown.*\)$/  \1/p'
 if [ -n "${ZZ_SCREENSHOT_DIR:-}" ] && command -v import >/dev/null; then
     mkdir -p "$ZZ_SCREENSHOT_DIR"
@@ -200,6 +215,8 @@ pid=
 [ "$rc" -eq 0 ] || fail "the installed utility ended with $rc after Alt+F4 (124: did not end)"
 wine_settle
 echo "Closed with Alt+F4, exit code 0"
+wine_run 60 reg delete 'HKCU\Environment' /v QT_LOGGING_RULES /f ||
+    fail "could not remove the utility's logging rule"
 
 # --- silent uninstall ----------------------------------------------------------------------------
 wine_run 120 "$install_dir_windows\\uninstall.exe" /S || true
