@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "tools/virtual_printer/Sha256.h"
+#include "firmware/Sha256.h"
 #include "tools/virtual_printer/VirtualPrinter.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -29,7 +29,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     const DWORD size = SizeofResource(module, found);
-    const auto digest = vprinter::Sha256::of(
+    const auto digest = firmware::Sha256::of(
         std::span(static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)));
     std::printf("%lu %s\n", static_cast<unsigned long>(size), vprinter::toHex(digest).c_str());
     FreeLibrary(module);

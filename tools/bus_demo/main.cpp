@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         config.identity.model = blank == std::string::npos ? "" : product.substr(blank + 1);
         config.identity.serial = serial;
         config.expectedPackageSize = package.size();
-        config.expectedPackageSha256 = vprinter::Sha256::of(package);
+        config.expectedPackageSha256 = firmware::Sha256::of(package);
         printers.push_back(bus.attachPrinter(config));
     }
 
