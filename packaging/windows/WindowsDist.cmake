@@ -2,7 +2,7 @@
 # imports, then the utility's own portable folder and installer, made the way `./zazizo windows`
 # makes them but in this build's folder, installed, started and uninstalled in a fresh Wine prefix.
 # Included from the top-level CMakeLists.txt after app/, in a Windows build with tests.
-if(NOT WIN32 OR NOT ZZ_BUILD_TESTS OR NOT TARGET ZazizoZED)
+if(NOT WIN32 OR NOT ZZ_BUILD_TESTS OR NOT TARGET ZazizoZED OR NOT TARGET zazizozed-probe)
     return()
 endif()
 
@@ -32,7 +32,7 @@ set(zz_dist_folder "${zz_dist_work}/dist/ZazizoZED")
 set(zz_dist_setup "${zz_dist_work}/dist/ZazizoZED-${PROJECT_VERSION}-setup.exe")
 add_test(NAME windows_portable_folder
          COMMAND sh "${zz_dist_scripts}/deploy.sh" $<TARGET_FILE:ZazizoZED> "${zz_qt_prefix}"
-                 "${zz_dist_folder}")
+                 "${zz_dist_folder}" $<TARGET_FILE:zazizozed-probe>)
 add_test(NAME windows_installer_build
          COMMAND sh "${zz_dist_scripts}/make-installer.sh" "${zz_dist_folder}" "${PROJECT_VERSION}"
                  "${zz_dist_setup}")

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The portable folder of the Windows build: the utility and exactly what it loads.
 #
-#   packaging/windows/deploy.sh <ZazizoZED.exe> <qt-prefix> <out-dir>
+#   packaging/windows/deploy.sh <ZazizoZED.exe> <qt-prefix> <out-dir> [<program.exe> ...]
 #
-# <out-dir> is made afresh. It gets the executable, the Qt plugins a Qt Widgets program needs on
+# <out-dir> is made afresh. It gets the executable (and any further programs that ship beside it,
+# such as the support probe), the Qt plugins a Qt Widgets program needs on
 # Windows (platforms/qwindows.dll, without which it cannot open a window; styles/ for the native
 # look) and every DLL that any of these imports, directly or through another DLL: the imports are
 # read from the PE files themselves (objdump -p) and walked until nothing new appears. Each DLL is
@@ -17,11 +18,12 @@
 # the DLLs Windows provides; default: Wine's 64-bit built-in DLLs).
 set -eu
 
-if [ "$#" -ne 3 ]; then
-    echo "usage: $0 <ZazizoZED.exe> <qt-prefix> <out-dir>" >&2
+if [ "$#" -lt 3 ]; then
+    echo "usage: $0 <ZazizoZED.exe> <qt-prefix> <out-dir> [<program.exe> ...]" >&2
     exit 2
 fi
 exe="$1" qt="$2" out="$3"
+shift 3
 triple="${ZZ_MINGW_PREFIX:-x86_64-w64-mingw32}"
 objdump="$triple-objdump"
 strip="$triple-strip"
@@ -32,7 +34,9 @@ die() {
     exit 1
 }
 
-[ -f "$exe" ] || die "no executable at $exe"
+for program in "$exe" "$@"; do
+    [ -f "$program" ] || die "no executable at $program"
+done
 [ -d "$qt/bin" ] || die "no Qt for Windows at $qt (no bin/ folder)"
 for tool in "$objdump" "$strip" "$cxx"; do
     command -v "$tool" >/dev/null || die "$tool is not installed (mingw-w64)"
@@ -120,8 +124,12 @@ $out/$(basename "$from")"
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$exe" "$out/"
-queue="$out/$(basename "$exe")"
+queue=""
+for program in "$exe" "$@"; do
+    cp "$program" "$out/"
+    queue="$queue
+$out/$(basename "$program")"
+done
 walk
 
 # The plugins: Qt loads them by name at run time, so no import names them. A program that loads
