@@ -45,14 +45,7 @@ void saveScreenshots(QWidget* window, const QString& name) {
 }
 
 TEST_F(WindowTest, StepRowIsDrawnOverTheFootOfTheStatusListsWithCloseAtTheBottom) {
-    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
-    window_->PrinterStatusButton->setEnabled(true);
-    window_->FDUPrinterListBox->addItems(
-        {QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
-    window_->FDUStatusListBox->addItems(
-        {QStringLiteral("Sending firmware file ..."), QStringLiteral("Flash mode")});
-    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
-    QApplication::processEvents();
+    ShowProgressPageMidTransfer();
 
     QWidget* page = window_->ProgressTabPage;
     const QRect lists = window_->Progress_TabLayoutPanel->geometry();

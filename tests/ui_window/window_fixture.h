@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "ui/window/Form1.h"
+#include "ui/window/Widgets.h"
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -21,6 +23,18 @@ protected:
             [this](const ui::UI_MessageInfo& info, QWidget*) { messages_.push_back(info); });
         window_->show();
         ASSERT_TRUE(window_->isLoaded());
+    }
+
+    // The progress page as it looks in the middle of a transfer: two rows, the second step.
+    void ShowProgressPageMidTransfer() {
+        window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
+        window_->PrinterStatusButton->setEnabled(true);
+        window_->FDUPrinterListBox->addItems(
+            {QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
+        window_->FDUStatusListBox->addItems(
+            {QStringLiteral("Sending firmware file ..."), QStringLiteral("Flash mode")});
+        window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
+        QApplication::processEvents();
     }
 
     template <class T = QWidget>

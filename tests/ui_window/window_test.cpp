@@ -353,14 +353,7 @@ TEST_F(WindowTest, Screenshots) {
     QApplication::processEvents();
     EXPECT_TRUE(window_->grab().save(QDir(dir).filePath(QStringLiteral("start_de.png"))));
 
-    window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
-    window_->PrinterStatusButton->setEnabled(true);
-    window_->FDUPrinterListBox->addItems(
-        {QStringLiteral("PK66A0012"), QStringLiteral("PK66A0057")});
-    window_->FDUStatusListBox->addItems(
-        {QStringLiteral("Sending firmware file ..."), QStringLiteral("Flash mode")});
-    window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
-    QApplication::processEvents();
+    ShowProgressPageMidTransfer();
     EXPECT_TRUE(window_->grab().save(QDir(dir).filePath(QStringLiteral("progress_de.png"))));
 }
 
