@@ -30,9 +30,7 @@ public:
     std::uint64_t sent() const { return sent_.load(std::memory_order_acquire); }
     std::uint64_t total() const { return total_.load(std::memory_order_relaxed); }
     // Some of a write is still to be taken (the printer may be taking it, or not at all).
-    bool underWay() const {
-        return !failed_.load(std::memory_order_acquire) && sent() < total();
-    }
+    bool underWay() const { return !failed_.load(std::memory_order_acquire) && sent() < total(); }
 
 private:
     std::atomic<bool> failed_{false};

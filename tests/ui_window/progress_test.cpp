@@ -259,8 +259,7 @@ TEST_F(WindowTest, StallLineTakesTheBarsPlaceWhileNoByteIsTakenForFifteenSeconds
     window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
     ui::window::TransferBar* bar = window_->FhxSendProgressBar;
     ui::window::TextLabel* stall = window_->PrinterStalledLabel;
-    const QString english = QStringLiteral(
-        "Printer takes no data. Unplugging it ends its wait.");
+    const QString english = QStringLiteral("Printer takes no data. Unplugging it ends its wait.");
     platform::WriteCounter& counter = window_->gPrinterWriteProgress;
     counter.onProgress(0, 0);
     window_->App_ShowSendProgress(true);
@@ -307,7 +306,8 @@ TEST_F(WindowTest, StallLineTakesTheBarsPlaceWhileNoByteIsTakenForFifteenSeconds
     window_->App_RefreshSendProgress();
     EXPECT_TRUE(bar->isHidden());
     ASSERT_TRUE(stall->isVisible());
-    EXPECT_EQ(stall->text(), QStringLiteral("Drucker nimmt nichts an. Abziehen beendet das Warten."));
+    EXPECT_EQ(stall->text(),
+              QStringLiteral("Drucker nimmt nichts an. Abziehen beendet das Warten."));
     counter.onProgress(75, 75);
     window_->App_RefreshSendProgress();
     EXPECT_TRUE(stall->isHidden());

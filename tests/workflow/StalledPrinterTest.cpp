@@ -18,8 +18,7 @@
 namespace workflow_test {
 namespace {
 
-const QString kStallEn = QStringLiteral(
-    "Printer takes no data. Unplugging it ends its wait.");
+const QString kStallEn = QStringLiteral("Printer takes no data. Unplugging it ends its wait.");
 const QString kStallDe = QStringLiteral("Drucker nimmt nichts an. Abziehen beendet das Warten.");
 
 class StalledPrinterTest : public WorkflowTest {
@@ -112,35 +111,35 @@ TEST_F(StalledPrinterTest, PackageTransferShowsTheWayOutAndUnpluggingEndsTheWait
     const platform::WriteCounter& counter = form->gPrinterWriteProgress;
     const ui::window::TransferBar* bar = form->FhxSendProgressBar;
 
-    RunWith(
-        {{[&] { return fake.writesWaiting(a) == 1; },
-          [&] {
-              EXPECT_TRUE(form->Progress_UpdateStepsLabel->text().endsWith(u"[2/3]"));
-              EXPECT_FALSE(StallLineShown());
-              fake.advance(14'999);
-              EXPECT_FALSE(StallLineShown());
-              EXPECT_TRUE(bar->isVisible());
-              EXPECT_TRUE(bar->text().startsWith(QStringLiteral("0 %"))) << bar->text().toStdString();
-              fake.advance(1);
-              EXPECT_TRUE(StallLineShown());
-              EXPECT_TRUE(bar->isHidden());
-              EXPECT_EQ(form->PrinterStalledLabel->text(), kStallEn);
-              EXPECT_EQ(form->PrinterStalledLabel->visibleLines().join(u' '), kStallEn)
-                  << "the line is cut off";
-              Screenshot(QStringLiteral("stall-en.png"));
-              ExpectCloseRefused();  // the design's behaviour stays
-              fake.passWrites(a);    // one piece goes out, the next is held again
-          }},
-         {[&] { return fake.writesWaiting(a) == 1 && counter.sent() == (1u << 20); },
-          [&] {
-              EXPECT_FALSE(StallLineShown());  // data flowed: back to the bar
-              EXPECT_TRUE(bar->isVisible());
-              EXPECT_EQ(bar->value(), 49);
-              fake.advance(15'000);
-              EXPECT_TRUE(StallLineShown());
-              fake.unplugPrinter(a);  // the way out
-          }}},
-        a);
+    RunWith({{[&] { return fake.writesWaiting(a) == 1; },
+              [&] {
+                  EXPECT_TRUE(form->Progress_UpdateStepsLabel->text().endsWith(u"[2/3]"));
+                  EXPECT_FALSE(StallLineShown());
+                  fake.advance(14'999);
+                  EXPECT_FALSE(StallLineShown());
+                  EXPECT_TRUE(bar->isVisible());
+                  EXPECT_TRUE(bar->text().startsWith(QStringLiteral("0 %")))
+                      << bar->text().toStdString();
+                  fake.advance(1);
+                  EXPECT_TRUE(StallLineShown());
+                  EXPECT_TRUE(bar->isHidden());
+                  EXPECT_EQ(form->PrinterStalledLabel->text(), kStallEn);
+                  EXPECT_EQ(form->PrinterStalledLabel->visibleLines().join(u' '), kStallEn)
+                      << "the line is cut off";
+                  Screenshot(QStringLiteral("stall-en.png"));
+                  ExpectCloseRefused();  // the design's behaviour stays
+                  fake.passWrites(a);    // one piece goes out, the next is held again
+              }},
+             {[&] { return fake.writesWaiting(a) == 1 && counter.sent() == (1u << 20); },
+              [&] {
+                  EXPECT_FALSE(StallLineShown());  // data flowed: back to the bar
+                  EXPECT_TRUE(bar->isVisible());
+                  EXPECT_EQ(bar->value(), 49);
+                  fake.advance(15'000);
+                  EXPECT_TRUE(StallLineShown());
+                  fake.unplugPrinter(a);  // the way out
+              }}},
+            a);
 
     EXPECT_FALSE(stallDuringMessage);
     EXPECT_TRUE(form->PrinterStalledLabel->isHidden());

@@ -96,7 +96,8 @@ void reportPrinter(Report& report, const vprinter::VirtualPrinter& printer, int 
         switch (e.kind) {
             case Kind::FrameReceived:
                 report.line(who + QStringLiteral(" frame: ") + QString::fromStdString(e.text) +
-                            QStringLiteral(" | ") + QString::fromStdString(vprinter::toHex(e.bytes)));
+                            QStringLiteral(" | ") +
+                            QString::fromStdString(vprinter::toHex(e.bytes)));
                 break;
             case Kind::StrayBytes:
                 report.line(who + QStringLiteral(" stray bytes: %1").arg(e.count));

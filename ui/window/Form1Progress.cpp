@@ -67,10 +67,10 @@ void Form1::App_ShowStepLine(bool param_Stalled) {
         QFont font = PrinterStalledLabel->font();
         for (double points = 9.0;; points -= 0.5) {
             font.setPointSizeF(points);
-            const QRect needed = QFontMetrics(font, PrinterStalledLabel).boundingRect(
-                QRect(QPoint(), size), Qt::TextWordWrap, text);
-            if (points <= 7.0 || (needed.width() <= size.width() &&
-                                  needed.height() <= size.height())) {
+            const QRect needed = QFontMetrics(font, PrinterStalledLabel)
+                                     .boundingRect(QRect(QPoint(), size), Qt::TextWordWrap, text);
+            if (points <= 7.0 ||
+                (needed.width() <= size.width() && needed.height() <= size.height())) {
                 break;
             }
         }
