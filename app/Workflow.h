@@ -1,5 +1,5 @@
-// What the workflow part of Form1 (load sequence, printer list, update run) keeps in the window:
-// included by ui/window/Form1.h so that the window's members are complete types everywhere.
+// What the workflow part of Form1 (form1/workflow/: load sequence, printer list, update run) keeps
+// in the window: included by form1/Form1.h so that the window's members are complete types.
 #pragma once
 
 #include <QString>

@@ -18,7 +18,7 @@
 #include "bench/Metrics.h"
 #include "platform/Platform.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace bench {

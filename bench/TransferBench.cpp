@@ -198,7 +198,7 @@ std::vector<std::uint8_t> frame(std::string_view command) {
     return bytes;
 }
 
-firmware::Sha256::Digest digestOf(const std::string& path, std::uint64_t size) {
+platform::Sha256::Digest digestOf(const std::string& path, std::uint64_t size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     void* map = fd >= 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     if (fd >= 0) {
@@ -208,7 +208,7 @@ firmware::Sha256::Digest digestOf(const std::string& path, std::uint64_t size) {
         std::perror("mmap package");
         std::exit(1);
     }
-    const auto digest = firmware::Sha256::of(
+    const auto digest = platform::Sha256::of(
         {static_cast<const std::uint8_t*>(map), static_cast<std::size_t>(size)});
     ::munmap(map, size);
     return digest;

@@ -8,9 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "firmware/Sha256.h"
+#include "platform/Sha256.h"
 
 namespace firmware {
+
+using platform::Sha256;
 
 inline constexpr int kPackageDigestResourceId = 211;
 

@@ -3,10 +3,6 @@
 PrinterInfo gFDUPrinterInfo;
 USBPrinterClassDeviceInfo gUSBPrinterClassDeviceInfo;
 
-std::int32_t gFlashModeStatus = 0;
-std::int32_t gFhxSendStatus = 0;
-std::int32_t gFlashUpdateStatus = 0;
-
 std::u16string_view PrinterFDUStatusName(std::int32_t status) {
     static constexpr std::array<std::u16string_view, 8> kNames = {
         u"Status_None",

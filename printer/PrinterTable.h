@@ -48,12 +48,6 @@ struct PrinterInfo {
 extern PrinterInfo gFDUPrinterInfo;
 extern USBPrinterClassDeviceInfo gUSBPrinterClassDeviceInfo;
 
-// The verdicts of the three background steps of an update run (the workflow's; declared here so
-// that every layer shares one definition).
-extern std::int32_t gFlashModeStatus;
-extern std::int32_t gFhxSendStatus;
-extern std::int32_t gFlashUpdateStatus;
-
 // Count 0 and every string of every slot empty; the selection flags too when `clearSelection`.
 void ClearDeviceBlock(USBPrinterClassDeviceInfo& block, bool clearSelection);
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/fake/VirtualPrinter.h"
 
 namespace platform {
 

@@ -9,6 +9,7 @@
 
 #include "firmware/PackageAccess.h"
 #include "printer/Printer.h"
+#include "app/RunVerdicts.h"
 #include "tests/support/PrinterLayerReset.h"
 #include "ui/dialog/ElidingLabel.h"
 #include "ui/dialog/MessageDialog.h"
@@ -78,10 +79,11 @@ Fixture::Fixture(Options options)
         scope_.emplace(*scaled);
     }
     ResetPrinterLayer();
+    app::ResetRunVerdicts();
     firmware::PackageAccess package;
     if (package.ok()) {
         packageSize_ = package.bytes().size();
-        packageSha_ = firmware::Sha256::of(package.bytes());
+        packageSha_ = platform::Sha256::of(package.bytes());
     }
 }
 

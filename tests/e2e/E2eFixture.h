@@ -26,7 +26,7 @@
 #include "platform/Platform.h"
 #include "tests/e2e/ScaledClockPlatform.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 
 // Readable texts in test failures (QString is in the global namespace).
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -125,7 +125,7 @@ protected:
 
     UsblpTestbed bed;
     std::size_t packageSize_ = 0;
-    firmware::Sha256::Digest packageSha_{};
+    platform::Sha256::Digest packageSha_{};
     std::vector<Shown> shown;
     std::map<int, QStringList> history;  // every text each status row showed, in order
     // Run on the UI thread whenever a status row gets a text (after it is recorded).

@@ -29,7 +29,7 @@
 #include "app/RunRules.h"
 #include "printer/Printer.h"
 #include "tests/e2e/E2eFixture.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "printer/Printer.h"
 #include "tests/e2e/E2eFixture.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {

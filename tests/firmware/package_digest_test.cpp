@@ -10,7 +10,7 @@
 
 #include "firmware/PackageDigest.h"
 #include "platform/fake/FakePlatform.h"
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/fake/VirtualPrinter.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> Package() {
 }
 
 std::string HexOf(const std::vector<std::uint8_t>& bytes) {
-    return vprinter::toHex(firmware::Sha256::of(bytes));
+    return vprinter::toHex(platform::Sha256::of(bytes));
 }
 
 // What the record holds, made from the 64 lower-case digits of the package as recorded.

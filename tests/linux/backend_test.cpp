@@ -14,7 +14,7 @@
 #include "platform/Platform.h"
 #include "tests/linux/TestbedPaths.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "firmware/Sha256.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ TEST_F(LinuxBackend, WriteAllDeliversEveryByteInOrder) {
     EXPECT_TRUE(device->flush(&error));
     device.reset();
 
-    firmware::Sha256 sha;
+    platform::Sha256 sha;
     sha.update(bytes);
     bed.withPrinter(id, [&](auto& p) {
         EXPECT_EQ(p.packageBytesReceived(), kSize);

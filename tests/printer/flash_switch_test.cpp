@@ -115,7 +115,7 @@ TEST_F(FlashSwitch, AWholeUpdateOnAWorkerThread) {
     const std::string package =
         "S00F00007265666C6173682020200000AB\nF00000400\n" + std::string(1024, '\n');
     vprinter::Config config = PrinterConfig("S1");
-    config.expectedPackageSha256 = firmware::Sha256::of(
+    config.expectedPackageSha256 = platform::Sha256::of(
         std::span(reinterpret_cast<const std::uint8_t*>(package.data()), package.size()));
     const auto id = fake.attachPrinter(config);
     auto watcher = fake.watchDevices();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/fake/VirtualPrinter.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST(Sha256, KnownDigests) {
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vprinter::toHex(firmware::Sha256::of(AsBytes(c.input))), c.hex);
+        EXPECT_EQ(vprinter::toHex(platform::Sha256::of(AsBytes(c.input))), c.hex);
         // Fed in uneven pieces, the digest is the same.
-        firmware::Sha256 s;
+        platform::Sha256 s;
         for (std::size_t at = 0, step = 1; at < c.input.size();
              at += step, step = step * 3 % 97 + 1) {
             s.update(AsBytes(std::string_view(c.input).substr(at, step)));
@@ -100,7 +100,7 @@ TEST(VirtualPrinter, RestartsInFlashModeThenTakesThePackageAndSwitchesOff) {
     vprinter::Config config;
     config.timing = {.leaveDelayMs = 100, .restartDelayMs = 1000, .applyDelayMs = 5000};
     const std::string package = Package(5000);
-    config.expectedPackageSha256 = firmware::Sha256::of(AsBytes(package));
+    config.expectedPackageSha256 = platform::Sha256::of(AsBytes(package));
     VirtualPrinter p(config);
     p.write(AsBytes(Frame("udw.srec_download;")));
     p.advance(99);
@@ -147,7 +147,7 @@ TEST(VirtualPrinter, PackageFaults) {
     const std::string package = Package(10000);
     {  // a wrong package: counted and hashed, reported as a mismatch
         vprinter::Config config;
-        config.expectedPackageSha256 = firmware::Sha256::Digest{};
+        config.expectedPackageSha256 = platform::Sha256::Digest{};
         VirtualPrinter p = InFlashMode(config);
         p.write(AsBytes(package));
         EXPECT_EQ(p.packageMatched(), false);

@@ -13,8 +13,5 @@ inline void ResetPrinterLayer() {
     ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);
     ClearDeviceBlock(gFDUPrinterInfo.FlashModePrinters, true);
     gFDUPrinterInfo.FDUStatus.fill(Status_None);
-    gFlashModeStatus = 0;
-    gFhxSendStatus = 0;
-    gFlashUpdateStatus = 0;
     Lib_SetCommandWriteProgress(nullptr);
 }

@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButtonEscapeClosesNothing) {
     // The title-row buttons answer Enter too.
     window_->LangButton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window_->LangButton, Qt::Key_Return);
-    EXPECT_EQ(window_->gLanguageImageListIndex, ui::LANGUAGE_DE);
+    EXPECT_EQ(seam().languageIndex(), ui::LANGUAGE_DE);
 
     // Escape is no way out of the main window.
     QTest::keyClick(window_.get(), Qt::Key_Escape);
@@ -227,16 +227,16 @@ TEST_F(WindowTest, StatusRowsAreListItemsNamedByTheirTextAndDescribedByTheirPrin
 
 TEST_F(WindowTest, TransferBarTellsItsValueToAssistiveTechnology) {
     window_->MainTabControl->setCurrentWidget(window_->ProgressTabPage);
-    window_->gPrinterWriteProgress.onProgress(0, 0);
-    window_->App_ShowSendProgress(true);
-    window_->gPrinterWriteProgress.onProgress(300, 1000);
-    window_->App_RefreshSendProgress();
+    seam().writeCounter().onProgress(0, 0);
+    seam().showSendProgress(true);
+    seam().writeCounter().onProgress(300, 1000);
+    seam().refreshSendProgress();
     QAccessibleInterface* bar = face(window_->FhxSendProgressBar);
     EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Firmware transfer"));
     ASSERT_NE(bar->valueInterface(), nullptr);
     EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 30);
     EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 100);
-    window_->App_ShowSendProgress(false);
+    seam().showSendProgress(false);
     EXPECT_TRUE(bar->state().invisible);
 }
 

@@ -206,9 +206,9 @@ TEST_F(WindowTest, TransferBarFollowsTheCounterWhileShownAndGoesWhenHidden) {
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(window_->isSendProgressPolling());
 
-    platform::WriteCounter& counter = window_->gPrinterWriteProgress;
+    platform::WriteCounter& counter = seam().writeCounter();
     counter.onProgress(0, 0);
-    window_->App_ShowSendProgress(true);
+    seam().showSendProgress(true);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(window_->isSendProgressPolling());
     EXPECT_EQ(bar->value(), 0);
@@ -230,25 +230,25 @@ TEST_F(WindowTest, TransferBarFollowsTheCounterWhileShownAndGoesWhenHidden) {
 
     // A reading that went back changes nothing; one past the end shows 100 %.
     counter.onProgress(500'000, 4'000'000);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_EQ(bar->value(), 25);
     counter.onProgress(9'000'000, 4'000'000);
     fake_.advance(1000);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_EQ(bar->value(), 100);
 
-    window_->App_ShowSendProgress(false);
+    seam().showSendProgress(false);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(window_->isSendProgressPolling());
     EXPECT_EQ(window_->Progress_UpdateStepsLabel->contentsMargins(), QMargins());
-    window_->App_RefreshSendProgress();  // a poll that was already queued does nothing
+    seam().refreshSendProgress();  // a poll that was already queued does nothing
     EXPECT_TRUE(bar->isHidden());
 
     // The next transfer starts at 0 % again.
     counter.onProgress(0, 0);
-    window_->App_ShowSendProgress(true);
+    seam().showSendProgress(true);
     EXPECT_EQ(bar->value(), 0);
-    window_->App_ShowSendProgress(false);
+    seam().showSendProgress(false);
 }
 
 // The stall line: after 15 s on the platform's tick without a byte it stands in the bar's place
@@ -260,17 +260,17 @@ TEST_F(WindowTest, StallLineTakesTheBarsPlaceWhileNoByteIsTakenForFifteenSeconds
     ui::window::TransferBar* bar = window_->FhxSendProgressBar;
     ui::window::TextLabel* stall = window_->PrinterStalledLabel;
     const QString english = QStringLiteral("Printer takes no data. Unplugging it ends its wait.");
-    platform::WriteCounter& counter = window_->gPrinterWriteProgress;
+    platform::WriteCounter& counter = seam().writeCounter();
     counter.onProgress(0, 0);
-    window_->App_ShowSendProgress(true);
+    seam().showSendProgress(true);
     counter.onProgress(0, 4'000'000);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     fake_.advance(14'999);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_TRUE(stall->isHidden());
     EXPECT_TRUE(bar->isVisible());
     fake_.advance(1);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_TRUE(stall->isVisible());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(stall->text(), english);
@@ -284,35 +284,35 @@ TEST_F(WindowTest, StallLineTakesTheBarsPlaceWhileNoByteIsTakenForFifteenSeconds
 
     // Data flows again: the bar is back with its reading.
     counter.onProgress(1'000'000, 4'000'000);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_TRUE(stall->isHidden());
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->value(), 25);
-    window_->App_ShowSendProgress(false);
+    seam().showSendProgress(false);
     EXPECT_TRUE(stall->isHidden());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(window_->Progress_UpdateStepsLabel->contentsMargins(), QMargins());
 
     // Step [1/3] in German: a command frame that is not taken; no bar at any time.
     window_->App_LangButton_Handler();
-    ASSERT_EQ(window_->gLanguageImageListIndex, ui::LANGUAGE_DE);
+    ASSERT_EQ(seam().languageIndex(), ui::LANGUAGE_DE);
     window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Bearbeitungsschritt: [1/3]"));
     counter.onProgress(0, 0);
-    window_->App_WatchCommandWrite(true);
+    seam().watchCommandWrite(true);
     EXPECT_TRUE(window_->isSendProgressPolling());
     counter.onProgress(0, 75);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     fake_.advance(15'000);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_TRUE(bar->isHidden());
     ASSERT_TRUE(stall->isVisible());
     EXPECT_EQ(stall->text(),
               QStringLiteral("Drucker nimmt nichts an. Abziehen beendet das Warten."));
     counter.onProgress(75, 75);
-    window_->App_RefreshSendProgress();
+    seam().refreshSendProgress();
     EXPECT_TRUE(stall->isHidden());
     EXPECT_TRUE(bar->isHidden());
-    window_->App_WatchCommandWrite(false);
+    seam().watchCommandWrite(false);
     EXPECT_FALSE(window_->isSendProgressPolling());
 }
 

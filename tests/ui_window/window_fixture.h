@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/fake/FakePlatform.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
+#include "form1/Form1TestSeam.h"
 #include "ui/window/Widgets.h"
 
 class WindowTest : public ::testing::Test {
@@ -36,6 +37,9 @@ protected:
         window_->Progress_UpdateStepsLabel->setText(QStringLiteral("Processing step: [2/3]"));
         QApplication::processEvents();
     }
+
+    // The window's state, for what no operator can see or reach.
+    Form1::TestSeam seam() const { return Form1::TestSeam(*window_); }
 
     template <class T = QWidget>
     T* control(const char* name) const {

@@ -163,14 +163,14 @@ TEST_F(WindowTest, DraggingTheTitleLineWithAnyButtonMovesTheWindowByTheMousesTra
         const QPoint start = window_->pos();
         const QPoint grip = window_->FDUProductNameLabel->mapToGlobal(QPoint(20, 10));
         mouseOnTitle(*window_, QEvent::MouseButtonPress, grip, button, button);
-        EXPECT_TRUE(window_->gFormMoveActivated);
+        EXPECT_TRUE(seam().isBeingMoved());
         mouseOnTitle(*window_, QEvent::MouseMove, grip + QPoint(25, 12), Qt::NoButton, button);
         EXPECT_EQ(window_->pos(), start + QPoint(25, 12));
         mouseOnTitle(*window_, QEvent::MouseMove, grip + QPoint(-7, 40), Qt::NoButton, button);
         EXPECT_EQ(window_->pos(), start + QPoint(-7, 40));
         mouseOnTitle(*window_, QEvent::MouseButtonRelease, grip + QPoint(-7, 40), button,
                      Qt::NoButton);
-        EXPECT_FALSE(window_->gFormMoveActivated);
+        EXPECT_FALSE(seam().isBeingMoved());
 
         // Moving over the title line without a press does nothing.
         const QPoint resting = window_->pos();
@@ -186,7 +186,7 @@ TEST_F(WindowTest, OtherControlsOfTheTitleRowDoNotMoveTheWindow) {
     QTest::mouseMove(window_->MfgIconPicBox, QPoint(25, 25));
     QTest::mouseRelease(window_->MfgIconPicBox, Qt::LeftButton, {}, QPoint(25, 25));
     EXPECT_EQ(window_->pos(), start);
-    EXPECT_FALSE(window_->gFormMoveActivated);
+    EXPECT_FALSE(seam().isBeingMoved());
 }
 
 TEST_F(WindowTest, MinimizeButtonMinimisesAndCloseButtonCloses) {
@@ -208,16 +208,16 @@ TEST_F(WindowTest, AppCloseHandlerClosesOnTheCloseActionOnly) {
 }
 
 TEST_F(WindowTest, LanguageButtonCyclesThroughTheFourLanguagesAndKeepsTheBuildSuffix) {
-    ASSERT_NE(window_->gLangResourceManager, nullptr);
-    EXPECT_EQ(window_->gLanguageImageListIndex, ui::LANGUAGE_EN);  // this build's brand
-    window_->gFhxBuildNumStr = QStringLiteral("   [Build: 2627B ->023 (New Colormap)]");
+    ASSERT_NE(seam().stringTables(), nullptr);
+    EXPECT_EQ(seam().languageIndex(), ui::LANGUAGE_EN);  // this build's brand
+    seam().setBuildText(QStringLiteral("   [Build: 2627B ->023 (New Colormap)]"));
 
     const std::array<int, 5> expected = {ui::LANGUAGE_DE, ui::LANGUAGE_ES, ui::LANGUAGE_FR,
                                          ui::LANGUAGE_EN, ui::LANGUAGE_DE};
     for (const int language : expected) {
         window_->LangButton->click();
-        ASSERT_EQ(window_->gLanguageImageListIndex, language);
-        const ui::StringTable& table = (*window_->gLangResourceManager)[language];
+        ASSERT_EQ(seam().languageIndex(), language);
+        const ui::StringTable& table = (*seam().stringTables())[language];
         EXPECT_EQ(
             window_->LangButton->image(),
             QString::fromLatin1(Form1::LangImageList[static_cast<std::size_t>(language)].resource));
@@ -225,7 +225,7 @@ TEST_F(WindowTest, LanguageButtonCyclesThroughTheFourLanguagesAndKeepsTheBuildSu
         EXPECT_EQ(window_->InstructionsLabel->text(), table.GetString(ui::StrRes_Instructions));
         EXPECT_EQ(window_->AppCloseButton->text(), table.GetString(ui::StrRes_Close));
         EXPECT_EQ(window_->CopyrightLabel->text(), table.GetString(ui::StrRes_Copyright_NOL));
-        EXPECT_EQ(window_->FDUProductNameLabel->text(), productTitle() + window_->gFhxBuildNumStr);
+        EXPECT_EQ(window_->FDUProductNameLabel->text(), productTitle() + seam().buildText());
         EXPECT_EQ(window_->windowTitle(), window_->FDUProductNameLabel->text());
         // The title row's image buttons are told by their tooltips, in the same language.
         for (const ui::ControlTextKey& entry : ui::kTitleButtonToolTipKeys) {
@@ -250,7 +250,7 @@ TEST_F(WindowTest, ResultDialogSpeaksTheLanguageCurrentWhenItOpens) {
     };
     for (const Case& c : cases) {
         window_->LangButton->click();
-        ASSERT_EQ(window_->gLanguageImageListIndex, c.language);
+        ASSERT_EQ(seam().languageIndex(), c.language);
         QString line;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
@@ -270,12 +270,12 @@ TEST_F(WindowTest, ResultDialogSpeaksTheLanguageCurrentWhenItOpens) {
 }
 
 TEST_F(WindowTest, ALanguageChangeThatFailsIsReportedAsAMessageAndTheWindowGoesOn) {
-    window_->gLangResourceManager.reset();  // the tables are gone
+    seam().dropStringTables();  // the tables are gone
     window_->LangButton->click();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].MsgType, ui::MSG_TYPE_MESSAGE);
     EXPECT_FALSE(messages_[0].MessageStr.isEmpty());
-    EXPECT_EQ(window_->gLanguageImageListIndex, ui::LANGUAGE_DE);  // the index keeps its value
+    EXPECT_EQ(seam().languageIndex(), ui::LANGUAGE_DE);  // the index keeps its value
     EXPECT_TRUE(window_->isVisible());
 }
 
@@ -345,8 +345,8 @@ TEST_F(WindowTest, Screenshots) {
     window_->SupportedPrinterCheckedListBox->addEntry(
         QStringLiteral("NOL PKR6600u[SN#:PK66A0057]"));
     window_->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
-    window_->gFhxBuildNumStr = QStringLiteral("   [Build: 2627B ->023 (New Colormap)]");
-    window_->App_ChangeLanguage(window_->gLanguageImageListIndex);
+    seam().setBuildText(QStringLiteral("   [Build: 2627B ->023 (New Colormap)]"));
+    window_->App_ChangeLanguage(seam().languageIndex());
     QApplication::processEvents();
     EXPECT_TRUE(window_->grab().save(QDir(dir).filePath(QStringLiteral("start_en.png"))));
     window_->LangButton->click();

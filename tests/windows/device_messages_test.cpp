@@ -11,8 +11,9 @@
 
 #include "app/DeviceNotices.h"
 #include "platform/fake/FakePlatform.h"
+#include "app/RunVerdicts.h"
 #include "tests/support/PrinterLayerReset.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 // After the window's header: Form1 has constants of these names, which the system's macros would
@@ -86,6 +87,7 @@ TEST(DeviceChangeMessages, ReachForm1AndListThePrintersAfresh) {
     NoWatcherPlatform fake;
     platform::ScopedPlatform scope(fake);
     ResetPrinterLayer();
+    app::ResetRunVerdicts();
     fake.addResource(platform::kResourceTypeRcData, 111, std::vector<std::uint8_t>(4096, 'x'));
     vprinter::Config first;
     first.identity.serial = "SN-A";

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "firmware/Sha256.h"
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/Sha256.h"
+#include "platform/fake/VirtualPrinter.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
@@ -29,7 +29,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     const DWORD size = SizeofResource(module, found);
-    const auto digest = firmware::Sha256::of(
+    const auto digest = platform::Sha256::of(
         std::span(static_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)));
     std::printf("%lu %s\n", static_cast<unsigned long>(size), vprinter::toHex(digest).c_str());
     FreeLibrary(module);

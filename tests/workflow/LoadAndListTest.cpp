@@ -48,7 +48,7 @@ TEST_P(LoadTest, TitleOrRefusal) {
         EXPECT_EQ(shown[0].text, c.expected);
         EXPECT_TRUE(form->isClosed());
         EXPECT_FALSE(form->isVisible());
-        EXPECT_TRUE(form->gFhxBuildNumStr.isEmpty());
+        EXPECT_TRUE(seam().buildText().isEmpty());
     }
 }
 
@@ -112,14 +112,14 @@ TEST_F(WorkflowTest, OnlyTheDeviceNodesChangedNoticeRefreshes) {
         EXPECT_EQ(Entries().size(), 1) << std::hex << n.message << " " << n.param;
     }
 
-    form->gUSBPnPDetected = 1;  // a refresh under way drops the notice
+    seam().setRefreshUnderWay(true);  // a refresh under way drops the notice
     form->WndProc(0x0219, 7);
     EXPECT_EQ(Entries().size(), 1);
 
-    form->gUSBPnPDetected = 0;
+    seam().setRefreshUnderWay(false);
     form->WndProc(0x0219, 7);
     EXPECT_EQ(Entries().size(), 2);
-    EXPECT_EQ(form->gUSBPnPDetected, 0);
+    EXPECT_EQ(seam().refreshUnderWay(), 0);
 }
 
 }  // namespace

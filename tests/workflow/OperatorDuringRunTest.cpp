@@ -27,7 +27,7 @@ struct Look {
 class OperatorDuringRunTest : public WorkflowTest {
 protected:
     Look LookAtProgress() {
-        form->App_RefreshSendProgress();  // a poll now, as the window's timer does
+        seam().refreshSendProgress();  // a poll now, as the window's timer does
         const ui::window::TransferBar* bar = form->FhxSendProgressBar;
         return {!bar->isHidden(), bar->value(), bar->text()};
     }

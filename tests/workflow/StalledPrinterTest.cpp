@@ -25,7 +25,7 @@ class StalledPrinterTest : public WorkflowTest {
 protected:
     // One poll now, as the window's timer does; whether the stall line is up.
     bool StallLineShown() {
-        form->App_RefreshSendProgress();
+        seam().refreshSendProgress();
         return form->PrinterStalledLabel->isVisible();
     }
 
@@ -108,7 +108,7 @@ TEST_F(StalledPrinterTest, PackageTransferShowsTheWayOutAndUnpluggingEndsTheWait
         shown.push_back({info.MsgType, info.MessageStr, info.TotalPrinters, info.UpdatedPrinters,
                          statusLog.size()});
     });
-    const platform::WriteCounter& counter = form->gPrinterWriteProgress;
+    const platform::WriteCounter& counter = seam().writeCounter();
     const ui::window::TransferBar* bar = form->FhxSendProgressBar;
 
     RunWith({{[&] { return fake.writesWaiting(a) == 1; },
@@ -161,10 +161,10 @@ TEST_F(StalledPrinterTest, CommandFrameShowsTheWayOutInTheCurrentLanguage) {
     const auto a = Attach("SN-A");
     Load();
     form->App_LangButton_Handler();
-    ASSERT_EQ(form->gLanguageImageListIndex, ui::LANGUAGE_DE);
+    ASSERT_EQ(seam().languageIndex(), ui::LANGUAGE_DE);
     Check(0);
     fake.holdWrites(a, true);
-    const platform::WriteCounter& counter = form->gPrinterWriteProgress;
+    const platform::WriteCounter& counter = seam().writeCounter();
 
     RunWith({{[&] { return fake.writesWaiting(a) == 1; },
               [&] {

@@ -75,7 +75,7 @@ TEST_F(UpdateRunTest, AllSelectedPrintersComplete) {
     EXPECT_TRUE(form->AppCloseButton->isEnabled());
     EXPECT_TRUE(form->Progress_UpdateStepsLabel->text().isEmpty());
     EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
-    EXPECT_EQ(form->g_BlockUsbEnumeration, 1);
+    EXPECT_EQ(seam().listingBlocked(), 1);
 
     // The printers' departures no longer touch the list, and there is no second run.
     DeliverNotices();
@@ -359,7 +359,7 @@ TEST_P(PackageCheckTest, OnlyTheRecordedPackageLeaves) {
     EXPECT_EQ(form->MainTabControl->currentWidget(), form->ProgressTabPage);
     EXPECT_TRUE(form->AppCloseButton->isEnabled());
     EXPECT_FALSE(form->PrinterStatusButton->isEnabled());
-    EXPECT_EQ(form->g_BlockUsbEnumeration, 1);
+    EXPECT_EQ(seam().listingBlocked(), 1);
     if (c.stops) {
         for (const auto id : {a, b}) {
             EXPECT_TRUE(ReceivedNothing(id));
@@ -421,7 +421,7 @@ TEST_F(UpdateRunTest, StartWithoutPrintersTwiceLeavesTheStartPageUsable) {
     EXPECT_TRUE(form->SupportedPrinterCheckedListBox->isEnabled());
     EXPECT_TRUE(form->CloseButton->isEnabled());
     EXPECT_TRUE(form->LangButton->isEnabled());
-    EXPECT_EQ(form->g_BlockUsbEnumeration, 0);
+    EXPECT_EQ(seam().listingBlocked(), 0);
     EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
 
     // The list still follows the devices.
@@ -457,7 +457,7 @@ TEST_F(UpdateRunTest, ListRebuiltWhileStartBeginsDropsTheSelection) {
     EXPECT_EQ(shown[0].text, QStringLiteral("Please select atleast one printer"));
     EXPECT_TRUE(ReceivedNothing(a));
     EXPECT_TRUE(ReceivedNothing(b));
-    EXPECT_EQ(form->g_BlockUsbEnumeration, 0);
+    EXPECT_EQ(seam().listingBlocked(), 0);
 }
 
 TEST_F(UpdateRunTest, CheckMarkRemovedWhileStartBeginsCountsAsNotSelected) {

@@ -19,8 +19,10 @@
 #include "firmware/PackageDigest.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
+#include "app/RunVerdicts.h"
 #include "tests/support/PrinterLayerReset.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
+#include "form1/Form1TestSeam.h"
 #include "ui/window/Widgets.h"
 
 namespace workflow_test {
@@ -57,13 +59,13 @@ inline const std::vector<std::uint8_t>& TestPackage() {
     return package;
 }
 
-inline const firmware::Sha256::Digest& TestPackageSha256() {
-    static const firmware::Sha256::Digest digest = firmware::Sha256::of(TestPackage());
+inline const platform::Sha256::Digest& TestPackageSha256() {
+    static const platform::Sha256::Digest digest = platform::Sha256::of(TestPackage());
     return digest;
 }
 
 // The record the build embeds beside a package: its SHA-256 as 64 hexadecimal digits.
-inline std::vector<std::uint8_t> DigestRecord(const firmware::Sha256::Digest& digest) {
+inline std::vector<std::uint8_t> DigestRecord(const platform::Sha256::Digest& digest) {
     const std::string hex = vprinter::toHex(digest);
     return {hex.begin(), hex.end()};
 }
@@ -75,6 +77,7 @@ protected:
         fake.addResource(platform::kResourceTypeRcData, firmware::kPackageDigestResourceId,
                          DigestRecord(TestPackageSha256()));
         ResetPrinterLayer();
+        app::ResetRunVerdicts();
     }
 
     // A printer of this build's product (or any identity), expecting this test's package.
@@ -94,7 +97,7 @@ protected:
     void Load(const app::PackageCheckNames* names = nullptr) {
         form = std::make_unique<Form1>();
         if (names != nullptr) {
-            form->gPackageCheckNames = *names;
+            seam().setPackageCheckNames(*names);
         }
         form->setMessageRunner([this](const ui::UI_MessageInfo& info, QWidget*) {
             shown.push_back({info.MsgType, info.MessageStr, info.TotalPrinters,
@@ -185,7 +188,12 @@ protected:
     std::vector<Shown> shown;
     std::vector<StatusChange> statusLog;
     std::function<void(const StatusChange&)> onStatus;  // runs on the UI thread, no worker busy
-    std::unique_ptr<Form1> form;                        // destroyed before the platform it uses
+    // The window's state, for what no operator can see or reach.
+    Form1::TestSeam seam() const {
+        return Form1::TestSeam(*form);
+    }
+
+    std::unique_ptr<Form1> form;  // destroyed before the platform it uses
 };
 
 inline const QString kProductEntry = QStringLiteral("NOL PKR6600u[SN#:%1]");

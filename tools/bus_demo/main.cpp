@@ -24,7 +24,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "ui/dialog/ElidingLabel.h"
 #include "ui/dialog/MessageDialog.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         config.identity.model = blank == std::string::npos ? "" : product.substr(blank + 1);
         config.identity.serial = serial;
         config.expectedPackageSize = package.size();
-        config.expectedPackageSha256 = firmware::Sha256::of(package);
+        config.expectedPackageSha256 = platform::Sha256::of(package);
         printers.push_back(bus.attachPrinter(config));
     }
 

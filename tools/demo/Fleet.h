@@ -18,15 +18,15 @@
 
 #include "tools/demo/Commands.h"
 #include "tools/umockdev/UsblpTestbed.h"
-#include "firmware/Sha256.h"
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/Sha256.h"
+#include "platform/fake/VirtualPrinter.h"
 
 namespace demo {
 
 // The embedded package as the printers should receive it.
 struct ExpectedPackage {
     std::uint64_t size = 0;
-    firmware::Sha256::Digest digest{};
+    platform::Sha256::Digest digest{};
 };
 
 struct FleetOptions {

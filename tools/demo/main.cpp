@@ -33,7 +33,7 @@
 #include "tools/demo/ChildProcess.h"
 #include "tools/demo/Commands.h"
 #include "tools/demo/Fleet.h"
-#include "firmware/Sha256.h"
+#include "platform/Sha256.h"
 
 #ifndef ZZ_DEMO_UTILITY
 #define ZZ_DEMO_UTILITY "ZazizoZED"
@@ -145,7 +145,7 @@ std::optional<demo::ExpectedPackage> readPackage(const std::string& path, std::s
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    firmware::Sha256 sha;
+    platform::Sha256 sha;
     std::vector<char> buffer(1 << 20);
     demo::ExpectedPackage package;
     while (in) {

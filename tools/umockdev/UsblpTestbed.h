@@ -4,10 +4,10 @@
 // Each present appearance of a printer is, as with a real one: a usb_device (busnum, devnum,
 // idVendor, idProduct, serial, manufacturer, product), its printer-class interface (7/1/2), and a
 // usbmisc device lpN with the node /dev/usb/lpN. The node's ioctls, reads and writes go to the
-// printer's model (tools/virtual_printer). The kernel's habits are kept: the lowest free lp minor
-// on every arrival (a printer that restarts comes back as the same lp0) and a new device address
-// on every arrival; one open at a time (a second one gets EBUSY); ENODEV on an fd whose device
-// has gone.
+// printer's model (platform/fake/VirtualPrinter.h). The kernel's habits are kept: the lowest free
+// lp minor on every arrival (a printer that restarts comes back as the same lp0) and a new device
+// address on every arrival; one open at a time (a second one gets EBUSY); ENODEV on an fd whose
+// device has gone.
 //
 // The process must run under umockdev's preload (see ensureUmockdevPreload). While a testbed
 // exists, every /dev/usb/lp0../dev/usb/lp15 of this process resolves inside the testbed, whether a
@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/fake/VirtualPrinter.h"
 
 namespace vprinter {
 

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 
 #include "BuildConstants.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 // --- showing and closing -------------------------------------------------------------------------

@@ -7,9 +7,10 @@
 
 #include "app/Diagnostics.h"
 #include "app/RunRules.h"
+#include "app/RunVerdicts.h"
 #include "platform/Platform.h"
 #include "printer/Printer.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {
@@ -41,16 +42,16 @@ private:
     ui::UIMessageChannel* channel_;
 };
 
+}  // namespace
+
 // Hides the transfer's progress when the transfer is over, whichever way it ended.
-struct SendProgressShown {
+struct Form1::SendProgressShown {
     Form1& form;
     explicit SendProgressShown(Form1& f) : form(f) {}
     SendProgressShown(const SendProgressShown&) = delete;
     SendProgressShown& operator=(const SendProgressShown&) = delete;
     ~SendProgressShown() { form.App_ShowSendProgress(false); }
 };
-
-}  // namespace
 
 std::int32_t Form1::App_FlashFirmware() {
     try {

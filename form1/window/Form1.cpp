@@ -1,5 +1,5 @@
 // Form1's composition: every control, its place, size, colours and fonts.
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 
 #include <QIcon>
 #include <QPalette>

@@ -1,9 +1,9 @@
-#include "firmware/Sha256.h"
+#include "platform/Sha256.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace firmware {
+namespace platform {
 
 namespace {
 constexpr std::array<std::uint32_t, 64> kK = {
@@ -117,4 +117,4 @@ Sha256::Digest Sha256::of(std::span<const std::uint8_t> bytes) {
     return s.finish();
 }
 
-}  // namespace firmware
+}  // namespace platform

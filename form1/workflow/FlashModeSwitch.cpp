@@ -3,15 +3,14 @@
 
 #include "app/Diagnostics.h"
 #include "app/RunRules.h"
+#include "app/RunVerdicts.h"
 #include "printer/Printer.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
-
-namespace {
 
 // Step [1/3]'s command writes, reported into the window's counter and watched while the worker
 // runs (it starts after construction and has ended before destruction).
-struct CommandWriteWatched {
+struct Form1::CommandWriteWatched {
     Form1& form;
     explicit CommandWriteWatched(Form1& f) : form(f) {
         form.gPrinterWriteProgress.onProgress(0, 0);
@@ -25,8 +24,6 @@ struct CommandWriteWatched {
         Lib_SetCommandWriteProgress(nullptr);
     }
 };
-
-}  // namespace
 
 void Form1::App_SetPrintersInFlashMode() {
     USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/ReleaseNotes.h"
 
 void Form1::ReleaseNotesButton_Handler() {

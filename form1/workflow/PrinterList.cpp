@@ -7,7 +7,7 @@
 #include "BuildConstants.h"
 #include "app/RunRules.h"
 #include "printer/Printer.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 void Form1::App_USBEvent_Handler() {

@@ -2,10 +2,10 @@
 // title line, language flag, release notes, minimise, close), the printer list on the left, the
 // instructions with START or the progress view on the right, and the brand's copyright notice.
 //
-// One class, its methods kept with their subject: the composition and the window's own behaviour
-// live in ui/window/ (Form1.cpp, Form1Window.cpp, Form1Language.cpp, Form1ReleaseNotes.cpp,
-// Form1Messages.cpp); the workflow methods (load sequence, printer list, update run) in their own
-// files under app/. Controls are named exactly as in the design (objectName too).
+// One class in one library (form1/), its methods kept with their subject: the composition and the
+// window's own behaviour in window/, the workflow methods (load sequence, printer list, update
+// run) in workflow/. It is built of the controls of ui/window/ and the window-free parts of the
+// update run in app/. Controls are named exactly as in the design (objectName too).
 #pragma once
 
 #include <QPoint>
@@ -21,7 +21,7 @@
 #include "ui/images/Images.h"
 #include "ui/strings/Strings.h"
 #include "ui/window/TransferProgress.h"
-#include "app/Workflow.h"  // the workflow section below
+#include "app/Workflow.h"
 
 class QMouseEvent;
 class QPushButton;
@@ -43,14 +43,10 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // --- the window's own operations (ui/window) ----------------------------------------------
+    // --- the window's own operations (window/) -----------------------------------------------
 
     // Closes the window when `param_Action` is "Close"; any other action does nothing.
     void APP_AppCloseButton_Handler(const QString& param_Action);
-    // Shows the brand's logo (brand table, by FDU_PRODUCT_NAME) in MfgIconPicBox.
-    void App_LoadProductLogo();
-    // Sets gLanguageImageListIndex from the brand table and puts that flag on LangButton.
-    void App_SelectDefaultLanguage();
     // Sets the window's texts from the table of gLanguageImageListIndex (the field; every caller
     // passes the field's own value). A failure is shown as a type-1 message.
     void App_ChangeLanguage(int param_LangIndex);
@@ -90,7 +86,7 @@ public:
     // Replaces the modal dialog for tests (see ui::showUIMessage); empty means the real one.
     void setMessageRunner(ui::DialogRunner runner) { messageRunner_ = std::move(runner); }
 
-    // --- workflow (defined under app/) --------------------------------------------------------
+    // --- workflow (defined under workflow/) ---------------------------------------------------
 
     // Load sequence: runs once, before the window is first shown.
     void App_Form1Load_Handler();
@@ -99,80 +95,11 @@ public:
     // One refresh of the printer list, unless listing is blocked.
     void App_USBEvent_Handler();
 
-    // ===== Workflow section (app/: LoadSequence, PrinterList, DeviceNotices, UpdateRun, =======
-    // ===== FlashModeSwitch, FirmwareSend, CompletionWait). Maintained with app/. ===============
-
-    // Package check at load: 1 and the build text when the embedded package suits this build's
-    // product; 0 after the reason has been shown.
-    std::int32_t App_IsCorrectFlashFile(QString& param_FWBuildStr);
-    // Printer list: rebuild IdleModePrinters and the list; rebuild FlashModePrinters and mark the
-    // ones of the selection; clear one block ("IDLE", anything else: flash mode).
-    void App_EnumerateSupportedPrintersInIdleMode();
-    void App_EnumerateSupportedPrintersInFlashMode();
-    void App_ClearPrinterInfo(const QString& param_PrinterMode);
-    // Update run, step [1/3]: switch every selected printer into flash mode.
-    void App_SetPrintersInFlashMode();
-    void App_BGWorker_SetPrinterInFlashMode();
-    // Step [2/3]: send the package to each printer found again in flash mode; returns how many
-    // received all of it.
-    std::int32_t App_FlashFirmware();
-    void App_BGWorker_SendFlashFile(std::int32_t param_Index);
-    std::int32_t App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* param_pUsbPathStrW);
-    // Step [3/3]: wait for each printer to apply the firmware and switch off; returns how many did.
-    std::int32_t App_WaitForFlashUpdate();
-    void App_BGWorker_WaitForFlashUpdateDone();
-
-    // The workers of the three steps, one at a time.
-    app::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),
-                                           [this](int) { SetFlashBGWorker_DoWork(); }};
-    app::BackgroundWorker SendFhxBGWorker{QStringLiteral("SendFhxBGWorker"),
-                                          [this](int index) { SendFhxBGWorker_DoWork(index); }};
-    app::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
-                                        [this](int) { FlashBGWorker_DoWork(); }};
-    // Bytes the printer has taken of the write under way: the package's transfer in step [2/3],
-    // a command frame in step [1/3] (for the progress display and the stall line).
-    platform::WriteCounter gPrinterWriteProgress;
-    // The transfer's progress beside the step label: shown (at 0 %) and polled every
-    // kSendProgressPollMs while a package goes out, hidden when the transfer has ended. The poll
-    // runs only meanwhile, so the UI thread's wait for the worker stays asleep otherwise.
-    static constexpr int kSendProgressPollMs = 150;
-    void App_ShowSendProgress(bool param_Show);
-    // Step [1/3]: the same poll, without a bar, while the worker sends the commands.
-    void App_WatchCommandWrite(bool param_Watch);
-    // One poll of gPrinterWriteProgress against the platform's tick (the timer's work; tests call
-    // it to look at a write at a moment of their choosing). In either step, a printer that has
-    // taken no byte for 15 s (WriteStallWatch) gets the stall line beside the step label instead
-    // of the bar, until it takes data again: the design's writes have no time limit, and the
-    // operator reads that unplugging the printer ends the wait for it.
-    void App_RefreshSendProgress();
+    // Whether the transfer's progress display is being polled (see App_ShowSendProgress).
     bool isSendProgressPolling() const { return gFhxSendProgressTimer.isActive(); }
-    // The names the package check compares (this build's; tests may change them before load).
-    app::PackageCheckNames gPackageCheckNames = app::PackageCheckNames::ofThisBuild();
-    // The worker of step [1/3] also reports whether the command went out: a printer that was
-    // never commanded must not be taken for one that switched.
-    bool gFlashCommandSent = false;
-    // ===== end of the workflow section =========================================================
 
-    // --- fields -------------------------------------------------------------------------------
-
-    // Window (moving).
-    bool gFormMoveActivated = false;
-    QPoint gFormLocation;
-    QPoint gMouseStartLocation;
-
-    // Languages: index of the current one (LanguageIndex_enum), the four tables.
-    std::int32_t gLanguageImageListIndex = ui::LANGUAGE_EN;
-    std::unique_ptr<ui::StringTables> gLangResourceManager;
-
-    // Workflow: build suffix of the title line (empty until the package check passed), re-entry
-    // guard of the device-change refresh, and the block set once an update run has begun.
-    QString gFhxBuildNumStr;
-    std::int32_t gUSBPnPDetected = 0;
-    std::int32_t g_BlockUsbEnumeration = 0;
-
-    // Image lists: flags by language, logos by IconIndex_enum.
-    static constexpr const auto& LangImageList = ui::images::kLangImageList;
-    static constexpr const auto& IconImageList = ui::images::kIconImageList;
+    // The one way a test reaches inside the window (form1/Form1TestSeam.h).
+    class TestSeam;
 
     // --- controls (owned by the window through Qt's parent chain) -----------------------------
 
@@ -217,6 +144,10 @@ public:
     // Whether the window has been closed (possibly before it was ever shown).
     bool isClosed() const { return closed_; }
 
+    // Image lists: flags by language, logos by IconIndex_enum.
+    static constexpr const auto& LangImageList = ui::images::kLangImageList;
+    static constexpr const auto& IconImageList = ui::images::kIconImageList;
+
 public slots:
     void setVisible(bool visible) override;
 
@@ -225,6 +156,75 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ===== Workflow section (workflow/: LoadSequence, PrinterList, UpdateRun, FlashModeSwitch, ===
+    // ===== FirmwareSend, CompletionWait).
+    // ===========================================================
+
+    // Package check at load: 1 and the build text when the embedded package suits this build's
+    // product; 0 after the reason has been shown.
+    std::int32_t App_IsCorrectFlashFile(QString& param_FWBuildStr);
+    // Printer list: rebuild IdleModePrinters and the list; rebuild FlashModePrinters and mark the
+    // ones of the selection; clear one block ("IDLE", anything else: flash mode).
+    void App_EnumerateSupportedPrintersInIdleMode();
+    void App_EnumerateSupportedPrintersInFlashMode();
+    void App_ClearPrinterInfo(const QString& param_PrinterMode);
+    // Update run, step [1/3]: switch every selected printer into flash mode.
+    void App_SetPrintersInFlashMode();
+    void App_BGWorker_SetPrinterInFlashMode();
+    // Step [2/3]: send the package to each printer found again in flash mode; returns how many
+    // received all of it.
+    std::int32_t App_FlashFirmware();
+    void App_BGWorker_SendFlashFile(std::int32_t param_Index);
+    std::int32_t App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* param_pUsbPathStrW);
+    // Step [3/3]: wait for each printer to apply the firmware and switch off; returns how many did.
+    std::int32_t App_WaitForFlashUpdate();
+    void App_BGWorker_WaitForFlashUpdateDone();
+
+    // The workers of the three steps, one at a time.
+    app::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),
+                                           [this](int) { SetFlashBGWorker_DoWork(); }};
+    app::BackgroundWorker SendFhxBGWorker{QStringLiteral("SendFhxBGWorker"),
+                                          [this](int index) { SendFhxBGWorker_DoWork(index); }};
+    app::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
+                                        [this](int) { FlashBGWorker_DoWork(); }};
+    // Bytes the printer has taken of the write under way: the package's transfer in step [2/3],
+    // a command frame in step [1/3] (for the progress display and the stall line).
+    platform::WriteCounter gPrinterWriteProgress;
+    // The transfer's progress beside the step label: shown (at 0 %) and polled every
+    // kSendProgressPollMs while a package goes out, hidden when the transfer has ended. The poll
+    // runs only meanwhile, so the UI thread's wait for the worker stays asleep otherwise.
+    static constexpr int kSendProgressPollMs = 150;
+    void App_ShowSendProgress(bool param_Show);
+    // Step [1/3]: the same poll, without a bar, while the worker sends the commands.
+    void App_WatchCommandWrite(bool param_Watch);
+    // One poll of gPrinterWriteProgress against the platform's tick (the timer's work; tests call
+    // it through the test seam to look at a write at a moment of their choosing). In either step, a
+    // printer that has taken no byte for 15 s (WriteStallWatch) gets the stall line beside the step
+    // label instead of the bar, until it takes data again: the design's writes have no time limit,
+    // and the operator reads that unplugging the printer ends the wait for it.
+    void App_RefreshSendProgress();
+    // The names the package check compares (this build's; the test seam may change them before
+    // load).
+    app::PackageCheckNames gPackageCheckNames = app::PackageCheckNames::ofThisBuild();
+    // ===== end of the workflow section =========================================================
+
+    // ----- fields -----
+
+    // Window (moving).
+    bool gFormMoveActivated = false;
+    QPoint gFormLocation;
+    QPoint gMouseStartLocation;
+
+    // Languages: index of the current one (LanguageIndex_enum), the four tables.
+    std::int32_t gLanguageImageListIndex = ui::LANGUAGE_EN;
+    std::unique_ptr<ui::StringTables> gLangResourceManager;
+
+    // Workflow: build suffix of the title line (empty until the package check passed), re-entry
+    // guard of the device-change refresh, and the block set once an update run has begun.
+    QString gFhxBuildNumStr;
+    std::int32_t gUSBPnPDetected = 0;
+    std::int32_t g_BlockUsbEnumeration = 0;
+
     // Event handlers: each only forwards to its operation.
     void Form1_Load();
     void FDUProductNameLabel_MouseDown(QMouseEvent* event);
@@ -237,6 +237,12 @@ private:
     void StartButton_Click();
     void AppCloseButton_Click();
     void PrinterStatusButton_Click();
+
+    // Load sequence, window side.
+    // Shows the brand's logo (brand table, by FDU_PRODUCT_NAME) in MfgIconPicBox.
+    void App_LoadProductLogo();
+    // Sets gLanguageImageListIndex from the brand table and puts that flag on LangButton.
+    void App_SelectDefaultLanguage();
 
     // Composition (Form1.cpp).
     void InitializeComponent();
@@ -253,7 +259,9 @@ private:
     bool centred_ = false;
     ui::DialogRunner messageRunner_;
 
-    // ----- workflow (app/), private -----
+    // ----- workflow (workflow/), private -----
+    struct CommandWriteWatched;  // scope of step [1/3]'s watched command writes
+    struct SendProgressShown;    // scope of step [2/3]'s progress display
     void SetFlashBGWorker_DoWork();
     void SendFhxBGWorker_DoWork(int argument);
     void FlashBGWorker_DoWork();

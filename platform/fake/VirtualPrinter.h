@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "firmware/Sha256.h"
+#include "platform/Sha256.h"
 
 namespace vprinter {
 
@@ -71,7 +71,7 @@ struct Config {
     // The package to expect in flash mode. Without a size the end of the package is read from its
     // layout: the "F" line gives the number of bytes that follow it.
     std::optional<std::uint64_t> expectedPackageSize;
-    std::optional<firmware::Sha256::Digest> expectedPackageSha256;
+    std::optional<platform::Sha256::Digest> expectedPackageSha256;
 };
 
 enum class Mode {
@@ -174,7 +174,7 @@ public:
     std::vector<std::string> commands() const;
     std::uint64_t packageBytesReceived() const { return packageBytes_; }
     bool packageComplete() const { return packageComplete_; }
-    std::optional<firmware::Sha256::Digest> packageSha256() const { return packageDigest_; }
+    std::optional<platform::Sha256::Digest> packageSha256() const { return packageDigest_; }
     // True/false once a complete package was compared with the expected digest.
     std::optional<bool> packageMatched() const { return packageMatched_; }
 
@@ -215,10 +215,10 @@ private:
     std::string queuedReply_;                 // reply waiting for its delay
 
     // Flash-mode intake.
-    firmware::Sha256 sha_;
+    platform::Sha256 sha_;
     std::uint64_t packageBytes_ = 0;
     bool packageComplete_ = false;
-    std::optional<firmware::Sha256::Digest> packageDigest_;
+    std::optional<platform::Sha256::Digest> packageDigest_;
     std::optional<bool> packageMatched_;
     std::optional<std::uint64_t> layoutSize_;  // from the "F" line
     std::string layoutLine_;                   // the text line being read while no size is known

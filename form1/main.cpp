@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/dialog/MessageDialog.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {

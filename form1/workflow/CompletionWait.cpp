@@ -5,8 +5,9 @@
 
 #include "app/Diagnostics.h"
 #include "app/RunRules.h"
+#include "app/RunVerdicts.h"
 #include "printer/Printer.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 std::int32_t Form1::App_WaitForFlashUpdate() {

@@ -1,4 +1,4 @@
-#include "tools/virtual_printer/VirtualPrinter.h"
+#include "platform/fake/VirtualPrinter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,7 +10,7 @@
 #include "firmware/PackageDigest.h"
 #include "platform/Platform.h"
 #include "printer/Printer.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {

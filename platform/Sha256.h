@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace firmware {
+namespace platform {
 
 class Sha256 {
 public:
@@ -29,4 +29,4 @@ private:
     std::uint64_t length_ = 0;
 };
 
-}  // namespace firmware
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "BuildConstants.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Form1's operator messages: every message and run result goes through the modal dialog.
 #include <exception>
 
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 
 void Form1::App_ShowUIMessage_Handler(int param_MsgType, const QString& param_MessageStr,
                                       int param_TotalPrinters, int param_UpdatedPrinters) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
-#include "ui/window/Form1.h"
+#include "form1/Form1.h"
 #include "ui/window/Design.h"
 #include "ui/window/Widgets.h"
 
