@@ -29,23 +29,33 @@ void PollWhileConnected(std::uint32_t start, std::uint32_t limitSeconds) {
 
 FlashModeSwitchResult SwitchCurrentDeviceToFlashMode() {
     FlashModeSwitchResult result;
-    if (Lib_SendFlashCommand() == 0) {
+    const std::int32_t sent = Lib_SendFlashCommand();
+    result.gate = Lib_LastCommandGateResult();
+    if (sent == 0) {
         return result;
     }
     result.commandSent = true;
+    platform::Platform& os = platform::current();
+    const std::uint32_t start = os.tickMs();
     if (Lib_IsConnectionValid() == 1) {
-        PollWhileConnected(platform::current().tickMs(), kFlashModeLimitSeconds);
+        PollWhileConnected(start, kFlashModeLimitSeconds);
     }
     result.leftTheBus = Lib_IsConnectionValid() == 0;
+    result.seconds = ElapsedWholeSeconds(start, os.tickMs());
     return result;
 }
 
-bool WaitUntilCurrentDeviceLeaves() {
-    const std::uint32_t start = platform::current().tickMs();
+bool WaitUntilCurrentDeviceLeaves(std::uint32_t* seconds) {
+    platform::Platform& os = platform::current();
+    const std::uint32_t start = os.tickMs();
     if (Lib_IsConnectionValid() == 1) {
         PollWhileConnected(start, kUpdateDoneLimitSeconds);
     }
-    return Lib_IsConnectionValid() == 0;
+    const bool left = Lib_IsConnectionValid() == 0;
+    if (seconds != nullptr) {
+        *seconds = ElapsedWholeSeconds(start, os.tickMs());
+    }
+    return left;
 }
 
 void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
@@ -85,6 +95,30 @@ int FindSelectedSlotBySerial(const USBPrinterClassDeviceInfo& flash, std::u16str
         }
     }
     return -1;
+}
+
+LinkFinding DescribeLink(const USBPrinterClassDeviceInfo& idle,
+                         const USBPrinterClassDeviceInfo& flash, std::u16string_view serial) {
+    if (!IdentifiesAPrinter(serial)) {
+        return {LinkFinding::Kind::NoSerialNumber, 0};
+    }
+    if (FindSelectedSlotBySerial(flash, serial) >= 0) {
+        return {LinkFinding::Kind::Linked, 1};
+    }
+    const int idleCount = std::clamp(idle.DeviceCount, 0, MAX_PRINTER_DEVICES);
+    const int flashCount = std::clamp(flash.DeviceCount, 0, MAX_PRINTER_DEVICES);
+    int devices = 0;
+    for (int k = 0; k < flashCount; ++k) {
+        devices += flash.SerialNumber[k].view() == serial ? 1 : 0;
+    }
+    if (devices == 0) {
+        return {LinkFinding::Kind::NoDevice, 0};
+    }
+    int owners = 0;
+    for (int i = 0; i < idleCount; ++i) {
+        owners += (idle.IsSelected[i] == 1 && idle.SerialNumber[i].view() == serial) ? 1 : 0;
+    }
+    return {LinkFinding::Kind::SharedSerial, std::max(devices, owners)};
 }
 
 int IdleSlotOfRow(const USBPrinterClassDeviceInfo& idle, int row) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "printer/PrinterChannel.h"
 #include "printer/PrinterTable.h"
 
 namespace app {
@@ -24,8 +25,10 @@ constexpr std::uint32_t ElapsedWholeSeconds(std::uint32_t start, std::uint32_t n
 
 // The outcome of the flash-mode switch of the current device, as its worker sees it.
 struct FlashModeSwitchResult {
-    bool commandSent = false;  // "udw.srec_download;" was written
-    bool leftTheBus = false;   // the device no longer opened when the wait ended
+    bool commandSent = false;   // "udw.srec_download;" was written
+    bool leftTheBus = false;    // the device no longer opened when the wait ended
+    CommandGateResult gate;     // what the command met (why it was not sent, when it was not)
+    std::uint32_t seconds = 0;  // whole seconds from the command to the last test of the device
 };
 
 // Worker body of the flash-mode switch: sends the command sequence to the current device and,
@@ -35,8 +38,9 @@ FlashModeSwitchResult SwitchCurrentDeviceToFlashMode();
 
 // Worker body of the completion wait: while the current device still opens, tests it every 10 s
 // until it no longer does or more than 180 whole seconds have passed since the wait began.
-// True when the device no longer opens at the end.
-bool WaitUntilCurrentDeviceLeaves();
+// True when the device no longer opens at the end; `seconds`, when given, receives the whole
+// seconds from the start of the wait to its last test.
+bool WaitUntilCurrentDeviceLeaves(std::uint32_t* seconds = nullptr);
 
 // Whether a serial number can link a printer to its flash-mode device. An empty one (a printer
 // whose id has "SN:;" or no "SN:" field at all) names nothing: any other device without a serial
@@ -56,6 +60,18 @@ void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,
 // The first valid slot of `flash` that is selected and carries `serial` exactly; -1 if none, and
 // always -1 for an empty serial number.
 int FindSelectedSlotBySerial(const USBPrinterClassDeviceInfo& flash, std::u16string_view serial);
+
+// Why a selected printer with `serial` has no flash-mode device to receive the package, as the
+// tables show it after MarkSelectedFlashModePrinters: NoSerialNumber (nothing can link it),
+// NoDevice (no flash-mode device carries it), SharedSerial (`count` devices, or `count` selected
+// printers, carry it, so none can be told apart); Linked when a slot is selected for it.
+struct LinkFinding {
+    enum class Kind { Linked, NoSerialNumber, NoDevice, SharedSerial };
+    Kind kind = Kind::Linked;
+    int count = 0;
+};
+LinkFinding DescribeLink(const USBPrinterClassDeviceInfo& idle,
+                         const USBPrinterClassDeviceInfo& flash, std::u16string_view serial);
 
 // The IdleModePrinters slot of row `row` of the run list: the row-th selected slot; -1 if none.
 int IdleSlotOfRow(const USBPrinterClassDeviceInfo& idle, int row);

@@ -4,6 +4,9 @@ std::int32_t gFlashModeStatus = 0;
 bool gFlashCommandSent = false;
 std::int32_t gFhxSendStatus = 0;
 std::int32_t gFlashUpdateStatus = 0;
+app::FlashModeSwitchResult gFlashModeSwitchResult;
+firmware::TransferReport gFhxSendReport;
+std::uint32_t gFlashUpdateSeconds = 0;
 
 namespace app {
 
@@ -12,6 +15,9 @@ void ResetRunVerdicts() {
     gFlashCommandSent = false;
     gFhxSendStatus = 0;
     gFlashUpdateStatus = 0;
+    gFlashModeSwitchResult = {};
+    gFhxSendReport = {};
+    gFlashUpdateSeconds = 0;
 }
 
 }  // namespace app

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "app/RunRules.h"
+#include "firmware/Transfer.h"
+
 // Step [1/3]: 1 when the current printer left the bus after the flash-mode command.
 extern std::int32_t gFlashModeStatus;
 // Whether that command went out at all: a printer that was never commanded must not be taken for
@@ -15,9 +18,15 @@ extern std::int32_t gFhxSendStatus;
 // Step [3/3]: 1 when the printer left the bus after applying the package.
 extern std::int32_t gFlashUpdateStatus;
 
+// What each verdict rests on, for the printer's story: the switch's result, the transfer's report,
+// and the seconds the completion wait took.
+extern app::FlashModeSwitchResult gFlashModeSwitchResult;
+extern firmware::TransferReport gFhxSendReport;
+extern std::uint32_t gFlashUpdateSeconds;
+
 namespace app {
 
-// All four back to "nothing decided" (a test's start).
+// All of them back to "nothing decided" (a test's start).
 void ResetRunVerdicts();
 
 }  // namespace app

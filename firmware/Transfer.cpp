@@ -31,9 +31,10 @@ void writeOver(platform::WriteProgress* progress) noexcept {
 }
 
 std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
-                  platform::WriteProgress* progress) {
+                  platform::WriteProgress* progress, TransferReport& report) {
     PackageAccess package;
     if (!package.ok()) {
+        report.outcome = TransferReport::Outcome::PackageUnavailable;
         package.release();  // before the message: it waits for the operator
         if (const char* key = packageAccessMessageKey(package.result())) {
             messages.showKey(key);
@@ -45,6 +46,8 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
     auto device =
         platform::current().openDevice(devicePath, platform::Access::ExclusiveWrite, &error);
     if (device == nullptr) {
+        report.outcome = TransferReport::Outcome::NotOpened;
+        report.error = error;
         return 0;  // gone or held elsewhere: the caller's status line says enough
     }
 
@@ -52,6 +55,7 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
     // would only cost the package's size in memory.
     const std::span<const std::uint8_t> bytes = package.bytes();
     const std::uint64_t total = bytes.size();
+    report.total = total;
     if (progress != nullptr) {
         progress->onProgress(0, total);
     }
@@ -63,14 +67,18 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
             break;
         }
         offset += n;
+        report.sent = offset;
         if (progress != nullptr) {
             progress->onProgress(offset, total);
         }
     }
     if (written && device->flush(&error)) {
         package.release();
+        report.outcome = TransferReport::Outcome::Sent;
         return 1;  // the device closes on the way out
     }
+    report.outcome = TransferReport::Outcome::WriteFailed;
+    report.error = error;
 
     // Let go of the device and the package before the message, which waits for the operator.
     device.reset();
@@ -97,10 +105,18 @@ void showLastWord(TransferMessages& messages, std::u16string_view text) noexcept
 }  // namespace
 
 std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& messages,
-                             platform::WriteProgress* progress) noexcept {
+                             platform::WriteProgress* progress, TransferReport* report) noexcept {
+    TransferReport ignored;
+    TransferReport& told = report != nullptr ? *report : ignored;
+    told = {};
     try {
-        return send(devicePath, messages, progress);
+        return send(devicePath, messages, progress, told);
     } catch (const std::exception& e) {
+        told.outcome = TransferReport::Outcome::Unexpected;
+        try {
+            told.error.message = e.what();
+        } catch (...) {
+        }
         writeOver(progress);
         try {
             showLastWord(messages, platform::toUtf16(e.what()));
@@ -108,6 +124,7 @@ std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& m
             showLastWord(messages, u"Unexpected failure while sending the firmware");
         }
     } catch (...) {
+        told.outcome = TransferReport::Outcome::Unexpected;
         writeOver(progress);
         showLastWord(messages, u"Unexpected failure while sending the firmware");
     }

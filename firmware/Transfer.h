@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "platform/WriteProgress.h"
 
 namespace firmware {
@@ -25,14 +26,32 @@ public:
 // busy without a system call per transfer, and leave room for a progress report per piece.
 inline constexpr std::size_t kTransferPieceBytes = std::size_t{1} << 20;
 
+// What a transfer did, for whoever tells the printer's story: how far it came and, for a failure,
+// where it stopped and what the system said.
+struct TransferReport {
+    enum class Outcome {
+        Sent,                // every byte went out and was flushed
+        PackageUnavailable,  // the embedded package could not be accessed: nothing was opened
+        NotOpened,           // the device did not open for exclusive writing (error)
+        WriteFailed,         // a write or the flush failed after `sent` bytes (error)
+        Unexpected,          // anything else (error.message holds its text)
+    };
+    Outcome outcome = Outcome::Unexpected;
+    std::uint64_t sent = 0;   // bytes the device took
+    std::uint64_t total = 0;  // the package's size (0 when it could not be accessed)
+    platform::Error error;
+};
+
 // Accesses the package, opens `devicePath` for exclusive writing, writes every byte in order
 // straight from the embedded package, and flushes. Returns 1 when all of it went out, 0
 // otherwise. Failures are told through `messages`: the package-access message where the failing
 // step has one, the system's error text for a failed write or flush, the failure's text for
 // anything unexpected; a device that does not open is silent. Nothing is thrown. `progress` hears
 // (0, size) once the device is open, then the bytes taken after every piece, and of a failure
-// before it is told: no write is under way while the operator reads it.
+// before it is told: no write is under way while the operator reads it. `report`, when given,
+// receives what happened.
 std::int32_t transferPackage(std::u16string_view devicePath, TransferMessages& messages,
-                             platform::WriteProgress* progress = nullptr) noexcept;
+                             platform::WriteProgress* progress = nullptr,
+                             TransferReport* report = nullptr) noexcept;
 
 }  // namespace firmware

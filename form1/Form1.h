@@ -16,11 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "ui/dialog/MessageDialog.h"
 #include "ui/images/Images.h"
 #include "ui/strings/Strings.h"
 #include "ui/window/TransferProgress.h"
+#include "app/PrinterStory.h"
 #include "app/Workflow.h"
 
 class QMouseEvent;
@@ -262,6 +265,14 @@ private:
     // ----- workflow (workflow/), private -----
     struct CommandWriteWatched;  // scope of step [1/3]'s watched command writes
     struct SendProgressShown;    // scope of step [2/3]'s progress display
+    // Each row's story (PrinterStories.cpp), by row of the run list: recorded as the steps go,
+    // shown as the row's tooltip and accessible description, logged one line per step.
+    std::vector<app::PrinterStory> gPrinterStories;
+    void App_TellRow(int row, app::StoryEntry entry, std::u16string_view path);
+    void App_ShowRowStory(int row);
+    QString App_StoryText(const app::PrinterStory& story, int language) const;
+    QString App_StoryLine(const app::PrinterStory& story, const app::StoryEntry& entry,
+                          int language) const;
     void SetFlashBGWorker_DoWork();
     void SendFhxBGWorker_DoWork(int argument);
     void FlashBGWorker_DoWork();

@@ -14,6 +14,7 @@ namespace {
 
 std::array<std::uint8_t, COMMAND_FRAME_BYTES> gCommandFrame{};
 platform::WriteProgress* gCommandWriteProgress = nullptr;
+CommandGateResult gLastGate;
 
 constexpr std::string_view kFrameHeader =
     "\x1b%-12345X@PJL ENTER LANGUAGE=PCL3GUI\n\x1b"
@@ -77,6 +78,7 @@ std::int32_t WriteCommandFrame(std::string_view command) {
             }
         }
         if (!written) {
+            NoteCurrentDeviceFailure(DeviceFailure::Step::Write, error);
             return 0;
         }
         platform::current().sleepMs(kWriteSettleMs);
@@ -124,13 +126,40 @@ std::int32_t ReadPrinterReply() {
     });
 }
 
+const CommandGateResult& Lib_LastCommandGateResult() {
+    return gLastGate;
+}
+
 std::int32_t SendPrinterCommand(std::string_view command) {
-    return platform::guarded<std::int32_t>(0, [&] {
-        if (!PrinterStateAcceptsCommands(QueryPrinterState())) {
+    gLastGate = {};
+    ClearCurrentDeviceFailure();
+    const std::int32_t written = platform::guarded<std::int32_t>(0, [&] {
+        const std::int32_t state = QueryPrinterState();
+        gLastGate.stateCode = state;
+        if (!PrinterStateAcceptsCommands(state)) {
+            gLastGate.outcome = state >= 0 ? CommandGateResult::Outcome::Refused
+                                           : CommandGateResult::Outcome::NoState;
             return 0;
         }
-        return WriteCommandFrame(command);
+        const std::int32_t result = WriteCommandFrame(command);
+        if (result == 0) {
+            gLastGate.outcome = CommandGateResult::Outcome::NotWritten;
+        }
+        return result;
     });
+    if (written == 0) {
+        const DeviceFailure& failure = CurrentDeviceFailure();
+        gLastGate.error = failure.error;
+        // No state, or no frame written, because the device did not open for it.
+        if (gLastGate.outcome != CommandGateResult::Outcome::Refused &&
+            failure.step == DeviceFailure::Step::Open) {
+            gLastGate.outcome = CommandGateResult::Outcome::NotOpened;
+        }
+        if (gLastGate.outcome == CommandGateResult::Outcome::Written) {
+            gLastGate.outcome = CommandGateResult::Outcome::NotWritten;  // failed unexpectedly
+        }
+    }
+    return written;
 }
 
 std::int32_t Lib_SendFlashCommand() {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/Platform.h"
 #include "platform/WriteProgress.h"
 
 inline constexpr std::size_t COMMAND_FRAME_BYTES = 256;
@@ -47,3 +48,19 @@ std::int32_t ReadPrinterReply();
 // Writes the framed command only if the printer reports state 0 ("IDLE") or 3 ("MANUFACTURING
 // MODE"): 1 if written, else 0.
 std::int32_t SendPrinterCommand(std::string_view command);
+
+// What the last SendPrinterCommand met (and so the flash-mode switch, whose outcome is its second
+// command's): written, or where it stopped, with the state code read and the platform's error.
+struct CommandGateResult {
+    enum class Outcome {
+        Written,
+        NotOpened,   // the device did not open (error)
+        NoState,     // it opened but reported no state code (error, when the request failed)
+        Refused,     // its state code does not let commands through (stateCode)
+        NotWritten,  // the frame did not go out whole (error)
+    };
+    Outcome outcome = Outcome::Written;
+    std::int32_t stateCode = -1;  // the code the gate read; -1 when none was read
+    platform::Error error;
+};
+const CommandGateResult& Lib_LastCommandGateResult();

@@ -125,10 +125,31 @@ std::int32_t IdentifyCurrentDevice(PrinterString& productName, PrinterString& se
 
 // No boundary of its own: an unexpected error reaches the boundary of the operation that asked
 // (the enumeration stops identifying, the state query answers -1).
+namespace {
+DeviceFailure gCurrentDeviceFailure;
+}  // namespace
+
+const DeviceFailure& CurrentDeviceFailure() {
+    return gCurrentDeviceFailure;
+}
+
+void ClearCurrentDeviceFailure() {
+    gCurrentDeviceFailure = {};
+}
+
+void NoteCurrentDeviceFailure(DeviceFailure::Step step, const platform::Error& error) {
+    gCurrentDeviceFailure.step = step;
+    gCurrentDeviceFailure.error = error;
+}
+
 std::unique_ptr<platform::Device> OpenCurrentDevice() {
     platform::Error error;
-    return platform::current().openDevice(CurrentDevicePath.view(),
-                                          platform::Access::SharedReadWrite, &error);
+    auto device = platform::current().openDevice(CurrentDevicePath.view(),
+                                                 platform::Access::SharedReadWrite, &error);
+    if (!device) {
+        NoteCurrentDeviceFailure(DeviceFailure::Step::Open, error);
+    }
+    return device;
 }
 
 std::int32_t QueryDeviceId() {
@@ -140,6 +161,7 @@ std::int32_t QueryDeviceId() {
     platform::Error error;
     const std::ptrdiff_t got = device->queryDeviceId(reply, &error);
     if (got <= 0) {
+        NoteCurrentDeviceFailure(DeviceFailure::Step::Identify, error);
         return 0;
     }
     // The text ends at its first NUL and has at most 511 characters.

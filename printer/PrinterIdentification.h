@@ -20,8 +20,21 @@ using DeviceIdField = FixedU16String<DEVICE_ID_FIELD_CHARS>;  // at most 127 cha
 extern PrinterString CurrentDevicePath;
 extern DeviceIdString DeviceIdText;  // the last identification read successfully
 
-// Opens CurrentDevicePath for shared reading and writing; null when it does not open.
+// Opens CurrentDevicePath for shared reading and writing; null when it does not open, with the
+// platform's error in CurrentDeviceFailure().
 std::unique_ptr<platform::Device> OpenCurrentDevice();
+
+// The last failure to open, identify or write to the current device, with the platform's error,
+// so that a caller can tell the operator what the system said rather than guess it. `step` is
+// None when nothing failed since ClearCurrentDeviceFailure.
+struct DeviceFailure {
+    enum class Step { None, Open, Identify, Write };
+    Step step = Step::None;
+    platform::Error error;
+};
+const DeviceFailure& CurrentDeviceFailure();
+void ClearCurrentDeviceFailure();
+void NoteCurrentDeviceFailure(DeviceFailure::Step step, const platform::Error& error);
 
 // mode 0: forget the current path. mode 1: a non-empty `path` becomes the current path (cut to
 // 255 characters); an empty one changes nothing. Any other mode: nothing.

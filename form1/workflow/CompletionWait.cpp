@@ -16,12 +16,13 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
         std::int32_t updated = 0;
         const int rows = FDUPrinterListBox->count();
         for (int r = 0; r < rows; ++r) {
-            // 1. - 2.
+            // The step label and the highlighted row; the printer's flash-mode device, if it took
+            // the package.
             int i = -1;
             std::u16string serial;
             const int j = App_BeginStepRow(r, "[3/3]", Status_StoringAndUpdating, i, serial);
             if (j >= 0) {
-                // 3. The row keeps "Storing and updating firmware ..." while the worker waits.
+                // The row keeps "Storing and updating firmware ..." while the worker waits.
                 Lib_SetUSBDeviceFilePath(0, {});
                 Lib_SetUSBDeviceFilePath(1, flash.DevicePath[j].view());
                 gFlashUpdateStatus = 0;
@@ -35,18 +36,21 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                 } else {
                     // The status stays "storing and updating": the printer may still finish.
                     App_SetRowStatus(r, ui::StrRes_StatusUpdateTimeout);
-                    qCWarning(app::lcDevices)
-                        << "flash-mode device" << app::toQString(flash.DevicePath[j].view())
-                        << "still present when the wait for the update ended";
                 }
+                App_TellRow(
+                    r, app::CompletionEntry(true, gFlashUpdateStatus != 0, gFlashUpdateSeconds),
+                    flash.DevicePath[j].view());
             } else {
-                // 4.
+                // It failed in an earlier step: the design's row says "not found" for it, its
+                // story keeps the earlier step's reason.
                 if (i >= 0) {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                 }
                 App_SetRowStatus(r, ui::StrRes_StatusPrinterNotFound);
+                App_TellRow(r, app::CompletionEntry(false, false, 0),
+                            i >= 0 ? gFDUPrinterInfo.IdleModePrinters.DevicePath[i].view()
+                                   : std::u16string_view());
             }
-            // 5.
             App_HighlightRow(r, false);
             App_PumpEvents();
         }
@@ -64,5 +68,6 @@ void Form1::FlashBGWorker_DoWork() {
 
 void Form1::App_BGWorker_WaitForFlashUpdateDone() {
     gFlashUpdateStatus = 0;
-    gFlashUpdateStatus = app::WaitUntilCurrentDeviceLeaves() ? 1 : 0;
+    gFlashUpdateSeconds = 0;
+    gFlashUpdateStatus = app::WaitUntilCurrentDeviceLeaves(&gFlashUpdateSeconds) ? 1 : 0;
 }

@@ -65,17 +65,18 @@ std::int32_t Form1::App_FlashFirmware() {
         std::int32_t flashed = 0;
         const int rows = FDUPrinterListBox->count();
         for (int r = 0; r < rows; ++r) {
-            // 1. - 4.
+            // The step label and the highlighted row; the printer's flash-mode device, if linked.
             int i = -1;
             std::u16string serial;
             const int j = App_BeginStepRow(r, "[2/3]", Status_InFlashMode, i, serial);
             if (j >= 0) {
-                // 5.
+                // The package goes out on the worker, to the flash-mode device as the current one.
                 gFDUPrinterInfo.FDUStatus[i] = Status_SendingFhx;
                 App_SetRowStatus(r, ui::StrRes_StatusSendingFhx);
                 Lib_SetUSBDeviceFilePath(0, {});
                 Lib_SetUSBDeviceFilePath(1, flash.DevicePath[j].view());
                 gFhxSendStatus = 0;
+                gFhxSendReport = {};
                 {
                     // The counter starts afresh for this printer (the worker is not running, so
                     // nothing else writes it); the bar goes however the wait ends.
@@ -93,21 +94,25 @@ std::int32_t Form1::App_FlashFirmware() {
                 } else {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                     App_SetRowStatus(r, ui::StrRes_StatusFlashingTimeout);
-                    qCWarning(app::lcDevices) << "printer" << QString::fromStdU16String(serial)
-                                              << "did not take the whole firmware package";
                 }
+                App_TellRow(r, app::TransferEntry(gFhxSendReport), flash.DevicePath[j].view());
             } else {
-                // 6.
+                // Not in flash mode, or no single flash-mode device carries its serial number:
+                // nothing goes to any device for this row. Its story says which.
+                const bool reachedFlashMode =
+                    i >= 0 && gFDUPrinterInfo.FDUStatus[i] == Status_InFlashMode;
                 if (i >= 0) {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                 }
                 App_SetRowStatus(r, ui::StrRes_StatusPrinterNotConnected);
-                qCWarning(app::lcDevices)
-                    << "printer" << QString::fromStdU16String(serial)
-                    << "gets no firmware: not in flash mode, or no single flash-mode device"
-                       " carries its serial number";
+                App_TellRow(r,
+                            app::UnlinkedEntry(
+                                reachedFlashMode,
+                                app::DescribeLink(gFDUPrinterInfo.IdleModePrinters, flash, serial)),
+                            i >= 0 ? gFDUPrinterInfo.IdleModePrinters.DevicePath[i].view()
+                                   : std::u16string_view());
             }
-            // 7. The pause runs on a worker: the window stays responsive.
+            // The row's end, then a short pause on a worker: the window stays responsive.
             App_HighlightRow(r, false);
             App_PumpEvents();
             App_Pause(app::kAfterSendPauseMs);
@@ -139,5 +144,5 @@ std::int32_t Form1::App_CopyFirmwareRCDATAResourceToPrinter(const char16_t* para
     const std::u16string_view path = param_pUsbPathStrW != nullptr
                                          ? std::u16string_view(param_pUsbPathStrW)
                                          : std::u16string_view();
-    return firmware::transferPackage(path, messages, &gPrinterWriteProgress);
+    return firmware::transferPackage(path, messages, &gPrinterWriteProgress, &gFhxSendReport);
 }

@@ -33,20 +33,20 @@ void Form1::App_SetPrintersInFlashMode() {
             continue;
         }
         const int r = row++;
-        // 1.
+        // The step label, the printer's status and its highlighted row, each shown at once.
         App_SetStepLabel("[1/3]");
         App_PumpEvents();
-        // 2.
         gFDUPrinterInfo.FDUStatus[i] = Status_SettingFlashMode;
-        // 3.
         App_HighlightRow(r, true);
         App_SetRowStatus(r, ui::StrRes_StatusSettingFlashMode);
-        // 4. Forget the last printer's path first: an empty path would otherwise leave it current.
+        // This printer becomes the current device. Forget the last printer's path first: an empty
+        // path would otherwise leave it current.
         Lib_SetUSBDeviceFilePath(0, {});
         Lib_SetUSBDeviceFilePath(1, idle.DevicePath[i].view());
-        // 5.
+        // The switch runs on the worker; the window stays responsive while it waits.
         gFlashModeStatus = 0;
         gFlashCommandSent = false;
+        gFlashModeSwitchResult = {};
         {
             // The command frames report what the printer takes, so that a printer that stops
             // taking them gets the stall line; the watch ends however the wait does.
@@ -55,22 +55,19 @@ void Form1::App_SetPrintersInFlashMode() {
                 SetFlashBGWorker.waitWhileBusy();
             }
         }
-        // 6. Decided here, after the worker has ended. A printer that no longer opens has left
+        // Decided here, after the worker has ended. A printer that no longer opens has left
         // for flash mode only if it was sent the command: one that was unplugged before its turn
         // (or refused the command and then went away) did not switch.
-        if (Lib_IsConnectionValid() == 0 && gFlashCommandSent) {
+        const bool switched = Lib_IsConnectionValid() == 0 && gFlashCommandSent;
+        if (switched) {
             App_SetRowStatus(r, ui::StrRes_StatusInFlashMode);
             gFDUPrinterInfo.FDUStatus[i] = Status_InFlashMode;
         } else {
             App_SetRowStatus(r, ui::StrRes_StatusFlashModeFail);
             gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
-            qCWarning(app::lcDevices)
-                << "printer" << app::toQString(idle.SerialNumber[i].view())
-                << (gFlashCommandSent ? "took the flash-mode command but did not leave the bus"
-                                      : "did not take the flash-mode command (busy, or gone)")
-                << app::toQString(idle.DevicePath[i].view());
         }
-        // 7.
+        App_TellRow(r, app::FlashModeSwitchEntry(gFlashModeSwitchResult, switched),
+                    idle.DevicePath[i].view());
         App_HighlightRow(r, false);
     }
 }
@@ -81,6 +78,7 @@ void Form1::SetFlashBGWorker_DoWork() {
 
 void Form1::App_BGWorker_SetPrinterInFlashMode() {
     const app::FlashModeSwitchResult result = app::SwitchCurrentDeviceToFlashMode();
+    gFlashModeSwitchResult = result;
     gFlashCommandSent = result.commandSent;
     gFlashModeStatus = result.leftTheBus ? 1 : 0;
 }

@@ -44,26 +44,24 @@ void Form1::App_Form1Load_Handler() {
         App_ShowCurrentFailure();
     }
 
-    // 1.
+    // The title line carries no build until the package check has passed.
     gFhxBuildNumStr.clear();
     try {
-        // 2.
+        // The window's face first: pages change only when the program selects them, the brand's
+        // logo, its language and that language's flag.
         HideTabHeaders();
-        // 3.
         App_LoadProductLogo();
-        // 4.
         App_SelectDefaultLanguage();
-        // 5.
         showLanguageFlag();
-        // 6. One table per flag image, in language order.
+        // The texts: one table per flag image, in language order, then every control's text in
+        // the brand's language (the tables must exist before anything is looked up).
         gLangResourceManager = std::make_unique<ui::StringTables>();
-        // 7.
         App_ChangeLanguage(gLanguageImageListIndex);
-        // 8.
         App_PumpEvents();
-        // 9. The list is filled before the package check.
+        // The printer list is filled before the package check, so that a refused package's
+        // message appears over a window that already shows what is connected.
         App_USBEvent_Handler();
-        // 10.
+        // The package check decides whether the window is shown at all.
         QString build;
         if (App_IsCorrectFlashFile(build) != 0) {
             gFhxBuildNumStr = buildSuffix(build);

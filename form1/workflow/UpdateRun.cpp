@@ -35,12 +35,13 @@ void Form1::App_StartButton_Handler() {
     }
     gStartHandling = true;
 
-    // 2.
+    // The wait cursor and an empty step label first, shown before anything is counted.
     setCursor(Qt::WaitCursor);
     Progress_UpdateStepsLabel->setText(QString());
     App_PumpEvents();
-    // 1. Counted after the pump: a device change handled in it rebuilds the list (without check
-    // marks), and a click handled in it changes a check mark. The run and its result must
+    // How many printers are listed and checked, counted after the pump: a device change handled
+    // in it rebuilds the list (without check marks), and a click handled in it changes a check
+    // mark. The run and its result must
     // describe the list as it is when the run begins.
     const int items = SupportedPrinterCheckedListBox->count();
     const int selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
@@ -59,7 +60,7 @@ void Form1::App_StartButton_Handler() {
         App_ShowCurrentFailure();
     }
 
-    // 6.
+    // The run is over (or never began): the window's controls as they are after a run.
     PrinterStatusButton->setEnabled(false);
     AppCloseButton->setEnabled(true);
     unsetCursor();
@@ -69,7 +70,8 @@ void Form1::App_StartButton_Handler() {
 }
 
 void Form1::App_RunUpdate(int items, int selected) {
-    // 3.1 From here on device changes no longer touch the list or the printer table.
+    // From here on device changes no longer touch the list or the printer table, and the window
+    // can be neither closed nor switched to another language.
     PrinterStatusButton->setEnabled(true);
     // An earlier START with nothing checked enabled CLOSE on the (then hidden) progress page; it
     // is shown now and must not look usable until the run is over.
@@ -78,14 +80,18 @@ void Form1::App_RunUpdate(int items, int selected) {
     LangButton->setEnabled(false);
     g_BlockUsbEnumeration = 1;
 
-    // 3.2 The run list: one row per checked entry, in list order.
+    // The run list: one row per checked entry, in list order, each with its printer's story.
     USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
     FDUStatusListBox->setUpdatesEnabled(false);
     FDUPrinterListBox->clear();
     FDUStatusListBox->clear();
+    gPrinterStories.clear();
     for (int i = 0; i < items && i < MAX_PRINTER_DEVICES; ++i) {
         if (SupportedPrinterCheckedListBox->isEntryChecked(i)) {
             idle.IsSelected[i] = 1;
+            gPrinterStories.push_back({std::u16string(idle.SerialNumber[i].view()),
+                                       std::u16string(idle.DevicePath[i].view()),
+                                       {}});
             FDUPrinterListBox->addItem(app::toQString(idle.SerialNumber[i].view()));
             gFDUPrinterInfo.FDUStatus[i] = Status_InIdleMode;
             FDUStatusListBox->addItem(LookupString(ui::StrRes_StatusInIdleMode));
@@ -95,7 +101,7 @@ void Form1::App_RunUpdate(int items, int selected) {
     }
     FDUStatusListBox->setUpdatesEnabled(true);
 
-    // 3.3
+    // The printer list is out of reach and the progress page takes the start page's place.
     SupportedPrinterCheckedListBox->setEnabled(false);
     App_PumpEvents();
     MainTabControl->setCurrentWidget(ProgressTabPage);
@@ -104,12 +110,17 @@ void Form1::App_RunUpdate(int items, int selected) {
     // damaged one ends the run here, failed safe: every row keeps "Idle mode", which is what each
     // printer still is, and the message takes the result dialog's place.
     if (!PackageMayLeave()) {
+        for (int row = 0; row < static_cast<int>(gPrinterStories.size()); ++row) {
+            app::StoryEntry damaged;
+            damaged.event = app::StoryEntry::Event::PackageDamaged;
+            App_TellRow(row, damaged, gPrinterStories[static_cast<std::size_t>(row)].path);
+        }
         App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, LookupString(ui::StrRes_PackageDamaged), 0,
                                   0);
         return;
     }
 
-    // 3.4 - 3.8
+    // The three steps, each over every row before the next begins.
     App_SetPrintersInFlashMode();
     // The printers restart as flash-mode devices meanwhile. The pause runs on a worker so that
     // the window keeps painting and answering.
@@ -118,7 +129,7 @@ void Form1::App_RunUpdate(int items, int selected) {
     const std::int32_t flashed = App_FlashFirmware();
     const std::int32_t updated = App_WaitForFlashUpdate();
 
-    // 3.9
+    // The result counts the printers checked at the start, against those that completed.
     const char* result = (flashed == selected && updated == flashed) ? ui::StrRes_AllUpdated
                                                                      : ui::StrRes_SomeUpdated;
     App_ShowUIMessage_Handler(ui::MSG_TYPE_RESULT, LookupString(result), selected, updated);
@@ -165,6 +176,7 @@ void Form1::App_SetRowStatus(int row, const char* key) {
         // The replaced item took its highlight with it; the row is still being worked on.
         item->setSelected(highlighted);
     }
+    App_ShowRowStory(row);  // and its story
     FDUStatusListBox->setUpdatesEnabled(true);
     App_PumpEvents();
 }

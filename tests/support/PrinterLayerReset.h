@@ -8,6 +8,7 @@
 inline void ResetPrinterLayer() {
     Lib_SetUSBDeviceFilePath(0, {});
     DeviceIdText.clear();
+    ClearCurrentDeviceFailure();
     ReplyBuffer.fill(0);
     ClearDeviceBlock(gUSBPrinterClassDeviceInfo, true);
     ClearDeviceBlock(gFDUPrinterInfo.IdleModePrinters, true);

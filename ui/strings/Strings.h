@@ -91,10 +91,30 @@ inline constexpr const char* StrRes_CloseToolTip = "StrRes_CloseToolTip";
 // The embedded package does not match the SHA-256 recorded when it was embedded: the run stops
 // before any printer receives a byte (message, type 1).
 inline constexpr const char* StrRes_PackageDamaged = "StrRes_PackageDamaged";
+// A printer's story on the progress page (its rows' tooltip and accessible description): what
+// each step met, with the detail the layers reported.
+inline constexpr const char* StrRes_StoryPackageDamaged = "StrRes_StoryPackageDamaged";
+inline constexpr const char* StrRes_StorySwitchNotOpened = "StrRes_StorySwitchNotOpened";
+inline constexpr const char* StrRes_StorySwitchNoState = "StrRes_StorySwitchNoState";
+inline constexpr const char* StrRes_StorySwitchRefused = "StrRes_StorySwitchRefused";
+inline constexpr const char* StrRes_StorySwitchNotWritten = "StrRes_StorySwitchNotWritten";
+inline constexpr const char* StrRes_StorySwitchStayed = "StrRes_StorySwitchStayed";
+inline constexpr const char* StrRes_StorySwitchDone = "StrRes_StorySwitchDone";
+inline constexpr const char* StrRes_StorySendSkipped = "StrRes_StorySendSkipped";
+inline constexpr const char* StrRes_StoryNoSerialNumber = "StrRes_StoryNoSerialNumber";
+inline constexpr const char* StrRes_StoryNoFlashModeDevice = "StrRes_StoryNoFlashModeDevice";
+inline constexpr const char* StrRes_StorySharedSerial = "StrRes_StorySharedSerial";
+inline constexpr const char* StrRes_StoryPackageUnavailable = "StrRes_StoryPackageUnavailable";
+inline constexpr const char* StrRes_StorySendNotOpened = "StrRes_StorySendNotOpened";
+inline constexpr const char* StrRes_StorySendFailed = "StrRes_StorySendFailed";
+inline constexpr const char* StrRes_StorySendDone = "StrRes_StorySendDone";
+inline constexpr const char* StrRes_StoryWaitSkipped = "StrRes_StoryWaitSkipped";
+inline constexpr const char* StrRes_StoryStillReachable = "StrRes_StoryStillReachable";
+inline constexpr const char* StrRes_StoryCompleted = "StrRes_StoryCompleted";
 
 // Every key, once. Each of the four tables holds exactly these; the build refuses a translation
 // source that misses one, leaves one empty or unfinished, or carries one that is not listed here.
-inline constexpr std::array<const char*, 46> kStringKeys = {
+inline constexpr std::array<const char*, 64> kStringKeys = {
     StrRes_SupportedPrinterList,
     StrRes_InstructionCaption,
     StrRes_Instructions,
@@ -141,6 +161,24 @@ inline constexpr std::array<const char*, 46> kStringKeys = {
     StrRes_MinimizeToolTip,
     StrRes_CloseToolTip,
     StrRes_PackageDamaged,
+    StrRes_StoryPackageDamaged,
+    StrRes_StorySwitchNotOpened,
+    StrRes_StorySwitchNoState,
+    StrRes_StorySwitchRefused,
+    StrRes_StorySwitchNotWritten,
+    StrRes_StorySwitchStayed,
+    StrRes_StorySwitchDone,
+    StrRes_StorySendSkipped,
+    StrRes_StoryNoSerialNumber,
+    StrRes_StoryNoFlashModeDevice,
+    StrRes_StorySharedSerial,
+    StrRes_StoryPackageUnavailable,
+    StrRes_StorySendNotOpened,
+    StrRes_StorySendFailed,
+    StrRes_StorySendDone,
+    StrRes_StoryWaitSkipped,
+    StrRes_StoryStillReachable,
+    StrRes_StoryCompleted,
 };
 
 // Position of `key` in kStringKeys, or -1 when it is not a key of the tables.

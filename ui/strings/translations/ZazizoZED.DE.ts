@@ -262,5 +262,95 @@ No printer has received any data.</source>
         <translation>FEHLER: Das Firmware-Paket ist beschädigt!&#xd;
 Kein Drucker hat Daten erhalten.</translation>
     </message>
+    <message id="StrRes_StoryPackageDamaged">
+        <source>Nothing was sent: the firmware package is damaged.</source>
+        <extracomment>a printer's story (row tooltip): the run stopped before its first step (not in the design)</extracomment>
+        <translation>Nichts gesendet: Das Firmware-Paket ist beschädigt.</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotOpened">
+        <source>[1/3] Could not be opened (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] Ließ sich nicht öffnen (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNoState">
+        <source>[1/3] Reported no state code, so the flash-mode command was not sent.</source>
+        <extracomment>a printer's story, step 1 (not in the design)</extracomment>
+        <translation>[1/3] Meldete keinen Statuscode; der Befehl für den Update-Modus wurde nicht gesendet.</translation>
+    </message>
+    <message id="StrRes_StorySwitchRefused">
+        <source>[1/3] Refused the flash-mode command (state code %1).</source>
+        <extracomment>a printer's story, step 1: %1 the state code and its name, e.g. 0x05: BUSY (not in the design)</extracomment>
+        <translation>[1/3] Lehnte den Befehl für den Update-Modus ab (Statuscode %1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotWritten">
+        <source>[1/3] The flash-mode command could not be written (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] Der Befehl für den Update-Modus ließ sich nicht schreiben (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchStayed">
+        <source>[1/3] Took the flash-mode command but was still on the bus %1 s later.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] Nahm den Befehl an, war aber %1 s später noch verbunden.</translation>
+    </message>
+    <message id="StrRes_StorySwitchDone">
+        <source>[1/3] Left for flash mode %1 s after the command.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] %1 s nach dem Befehl in den Update-Modus gewechselt.</translation>
+    </message>
+    <message id="StrRes_StorySendSkipped">
+        <source>[2/3] Not sent: the printer had not reached flash mode.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Nicht gesendet: Der Drucker war nicht im Update-Modus.</translation>
+    </message>
+    <message id="StrRes_StoryNoSerialNumber">
+        <source>[2/3] Not sent: the printer reports no serial number to find it by.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Nicht gesendet: Der Drucker meldet keine Seriennummer, an der er zu erkennen wäre.</translation>
+    </message>
+    <message id="StrRes_StoryNoFlashModeDevice">
+        <source>[2/3] No flash-mode device with serial number %1 appeared.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number (not in the design)</extracomment>
+        <translation>[2/3] Kein Gerät im Update-Modus mit der Seriennummer %1 erschienen.</translation>
+    </message>
+    <message id="StrRes_StorySharedSerial">
+        <source>[2/3] Not sent: %2 devices claim serial number %1.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number, %2 how many devices (not in the design)</extracomment>
+        <translation>[2/3] Nicht gesendet: %2 Geräte melden die Seriennummer %1.</translation>
+    </message>
+    <message id="StrRes_StoryPackageUnavailable">
+        <source>[2/3] Not sent: the firmware package could not be read.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Nicht gesendet: Das Firmware-Paket ließ sich nicht lesen.</translation>
+    </message>
+    <message id="StrRes_StorySendNotOpened">
+        <source>[2/3] The flash-mode device could not be opened (%1).</source>
+        <extracomment>a printer's story, step 2: %1 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] Das Gerät im Update-Modus ließ sich nicht öffnen (%1).</translation>
+    </message>
+    <message id="StrRes_StorySendFailed">
+        <source>[2/3] Stopped after %1 of %2 bytes (%3).</source>
+        <extracomment>a printer's story, step 2: %1 bytes taken, %2 the package's bytes, %3 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] Abgebrochen nach %1 von %2 Bytes (%3).</translation>
+    </message>
+    <message id="StrRes_StorySendDone">
+        <source>[2/3] Took the whole package, %1 bytes.</source>
+        <extracomment>a printer's story, step 2: %1 the package's bytes (not in the design)</extracomment>
+        <translation>[2/3] Hat das ganze Paket angenommen, %1 Bytes.</translation>
+    </message>
+    <message id="StrRes_StoryWaitSkipped">
+        <source>[3/3] Not waited for: it received no complete package.</source>
+        <extracomment>a printer's story, step 3 (not in the design)</extracomment>
+        <translation>[3/3] Nicht abgewartet: Er hat kein vollständiges Paket erhalten.</translation>
+    </message>
+    <message id="StrRes_StoryStillReachable">
+        <source>[3/3] Still reachable after a wait of %1 s.</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Nach %1 s Warten noch erreichbar.</translation>
+    </message>
+    <message id="StrRes_StoryCompleted">
+        <source>[3/3] Applied the firmware and switched off (gone after a wait of %1 s).</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Firmware übernommen und ausgeschaltet (nach %1 s Warten nicht mehr da).</translation>
+    </message>
 </context>
 </TS>

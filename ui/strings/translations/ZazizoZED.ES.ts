@@ -263,5 +263,95 @@ No printer has received any data.</source>
         <translation>ERROR: ¡El paquete de firmware está dañado!&#xd;
 Ninguna impresora ha recibido datos.</translation>
     </message>
+    <message id="StrRes_StoryPackageDamaged">
+        <source>Nothing was sent: the firmware package is damaged.</source>
+        <extracomment>a printer's story (row tooltip): the run stopped before its first step (not in the design)</extracomment>
+        <translation>No se envió nada: el paquete de firmware está dañado.</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotOpened">
+        <source>[1/3] Could not be opened (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] No se pudo abrir (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNoState">
+        <source>[1/3] Reported no state code, so the flash-mode command was not sent.</source>
+        <extracomment>a printer's story, step 1 (not in the design)</extracomment>
+        <translation>[1/3] No informó ningún código de estado; no se envió la orden del modo flash.</translation>
+    </message>
+    <message id="StrRes_StorySwitchRefused">
+        <source>[1/3] Refused the flash-mode command (state code %1).</source>
+        <extracomment>a printer's story, step 1: %1 the state code and its name, e.g. 0x05: BUSY (not in the design)</extracomment>
+        <translation>[1/3] Rechazó la orden del modo flash (código de estado %1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotWritten">
+        <source>[1/3] The flash-mode command could not be written (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] No se pudo escribir la orden del modo flash (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchStayed">
+        <source>[1/3] Took the flash-mode command but was still on the bus %1 s later.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] Aceptó la orden, pero %1 s después seguía conectada.</translation>
+    </message>
+    <message id="StrRes_StorySwitchDone">
+        <source>[1/3] Left for flash mode %1 s after the command.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] Pasó al modo flash %1 s después de la orden.</translation>
+    </message>
+    <message id="StrRes_StorySendSkipped">
+        <source>[2/3] Not sent: the printer had not reached flash mode.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] No enviado: la impresora no llegó al modo flash.</translation>
+    </message>
+    <message id="StrRes_StoryNoSerialNumber">
+        <source>[2/3] Not sent: the printer reports no serial number to find it by.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] No enviado: la impresora no informa ningún número de serie para reconocerla.</translation>
+    </message>
+    <message id="StrRes_StoryNoFlashModeDevice">
+        <source>[2/3] No flash-mode device with serial number %1 appeared.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number (not in the design)</extracomment>
+        <translation>[2/3] No apareció ningún dispositivo en modo flash con el número de serie %1.</translation>
+    </message>
+    <message id="StrRes_StorySharedSerial">
+        <source>[2/3] Not sent: %2 devices claim serial number %1.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number, %2 how many devices (not in the design)</extracomment>
+        <translation>[2/3] No enviado: %2 dispositivos declaran el número de serie %1.</translation>
+    </message>
+    <message id="StrRes_StoryPackageUnavailable">
+        <source>[2/3] Not sent: the firmware package could not be read.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] No enviado: no se pudo leer el paquete de firmware.</translation>
+    </message>
+    <message id="StrRes_StorySendNotOpened">
+        <source>[2/3] The flash-mode device could not be opened (%1).</source>
+        <extracomment>a printer's story, step 2: %1 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] No se pudo abrir el dispositivo en modo flash (%1).</translation>
+    </message>
+    <message id="StrRes_StorySendFailed">
+        <source>[2/3] Stopped after %1 of %2 bytes (%3).</source>
+        <extracomment>a printer's story, step 2: %1 bytes taken, %2 the package's bytes, %3 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] Se detuvo tras %1 de %2 bytes (%3).</translation>
+    </message>
+    <message id="StrRes_StorySendDone">
+        <source>[2/3] Took the whole package, %1 bytes.</source>
+        <extracomment>a printer's story, step 2: %1 the package's bytes (not in the design)</extracomment>
+        <translation>[2/3] Recibió el paquete completo, %1 bytes.</translation>
+    </message>
+    <message id="StrRes_StoryWaitSkipped">
+        <source>[3/3] Not waited for: it received no complete package.</source>
+        <extracomment>a printer's story, step 3 (not in the design)</extracomment>
+        <translation>[3/3] Sin espera: no recibió un paquete completo.</translation>
+    </message>
+    <message id="StrRes_StoryStillReachable">
+        <source>[3/3] Still reachable after a wait of %1 s.</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Seguía accesible tras esperar %1 s.</translation>
+    </message>
+    <message id="StrRes_StoryCompleted">
+        <source>[3/3] Applied the firmware and switched off (gone after a wait of %1 s).</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Aplicó el firmware y se apagó (ya no estaba tras esperar %1 s).</translation>
+    </message>
 </context>
 </TS>

@@ -263,5 +263,95 @@ No printer has received any data.</source>
         <translation>ERREUR&#xa0;: Le paquet du micrologiciel est endommagé&#xa0;!&#xd;
 Aucune imprimante n'a reçu de données.</translation>
     </message>
+    <message id="StrRes_StoryPackageDamaged">
+        <source>Nothing was sent: the firmware package is damaged.</source>
+        <extracomment>a printer's story (row tooltip): the run stopped before its first step (not in the design)</extracomment>
+        <translation>Rien n'a été envoyé&#xa0;: le paquet du micrologiciel est endommagé.</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotOpened">
+        <source>[1/3] Could not be opened (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] Ouverture impossible (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNoState">
+        <source>[1/3] Reported no state code, so the flash-mode command was not sent.</source>
+        <extracomment>a printer's story, step 1 (not in the design)</extracomment>
+        <translation>[1/3] Aucun code d'état signalé&#xa0;; la commande du mode flash n'a pas été envoyée.</translation>
+    </message>
+    <message id="StrRes_StorySwitchRefused">
+        <source>[1/3] Refused the flash-mode command (state code %1).</source>
+        <extracomment>a printer's story, step 1: %1 the state code and its name, e.g. 0x05: BUSY (not in the design)</extracomment>
+        <translation>[1/3] A refusé la commande du mode flash (code d'état %1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchNotWritten">
+        <source>[1/3] The flash-mode command could not be written (%1).</source>
+        <extracomment>a printer's story, step 1: %1 the system's error text (not in the design)</extracomment>
+        <translation>[1/3] Impossible d'écrire la commande du mode flash (%1).</translation>
+    </message>
+    <message id="StrRes_StorySwitchStayed">
+        <source>[1/3] Took the flash-mode command but was still on the bus %1 s later.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] A accepté la commande mais était encore connectée %1&#xa0;s plus tard.</translation>
+    </message>
+    <message id="StrRes_StorySwitchDone">
+        <source>[1/3] Left for flash mode %1 s after the command.</source>
+        <extracomment>a printer's story, step 1: %1 seconds (not in the design)</extracomment>
+        <translation>[1/3] Passée en mode flash %1&#xa0;s après la commande.</translation>
+    </message>
+    <message id="StrRes_StorySendSkipped">
+        <source>[2/3] Not sent: the printer had not reached flash mode.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Non envoyé&#xa0;: l'imprimante n'était pas en mode flash.</translation>
+    </message>
+    <message id="StrRes_StoryNoSerialNumber">
+        <source>[2/3] Not sent: the printer reports no serial number to find it by.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Non envoyé&#xa0;: l'imprimante n'indique aucun numéro de série pour la retrouver.</translation>
+    </message>
+    <message id="StrRes_StoryNoFlashModeDevice">
+        <source>[2/3] No flash-mode device with serial number %1 appeared.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number (not in the design)</extracomment>
+        <translation>[2/3] Aucun appareil en mode flash avec le numéro de série %1 n'est apparu.</translation>
+    </message>
+    <message id="StrRes_StorySharedSerial">
+        <source>[2/3] Not sent: %2 devices claim serial number %1.</source>
+        <extracomment>a printer's story, step 2: %1 the serial number, %2 how many devices (not in the design)</extracomment>
+        <translation>[2/3] Non envoyé&#xa0;: %2 appareils déclarent le numéro de série %1.</translation>
+    </message>
+    <message id="StrRes_StoryPackageUnavailable">
+        <source>[2/3] Not sent: the firmware package could not be read.</source>
+        <extracomment>a printer's story, step 2 (not in the design)</extracomment>
+        <translation>[2/3] Non envoyé&#xa0;: le paquet du micrologiciel était illisible.</translation>
+    </message>
+    <message id="StrRes_StorySendNotOpened">
+        <source>[2/3] The flash-mode device could not be opened (%1).</source>
+        <extracomment>a printer's story, step 2: %1 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] Impossible d'ouvrir l'appareil en mode flash (%1).</translation>
+    </message>
+    <message id="StrRes_StorySendFailed">
+        <source>[2/3] Stopped after %1 of %2 bytes (%3).</source>
+        <extracomment>a printer's story, step 2: %1 bytes taken, %2 the package's bytes, %3 the system's error text (not in the design)</extracomment>
+        <translation>[2/3] Interrompu après %1 octets sur %2 (%3).</translation>
+    </message>
+    <message id="StrRes_StorySendDone">
+        <source>[2/3] Took the whole package, %1 bytes.</source>
+        <extracomment>a printer's story, step 2: %1 the package's bytes (not in the design)</extracomment>
+        <translation>[2/3] A reçu le paquet entier, %1 octets.</translation>
+    </message>
+    <message id="StrRes_StoryWaitSkipped">
+        <source>[3/3] Not waited for: it received no complete package.</source>
+        <extracomment>a printer's story, step 3 (not in the design)</extracomment>
+        <translation>[3/3] Pas d'attente&#xa0;: elle n'a reçu aucun paquet complet.</translation>
+    </message>
+    <message id="StrRes_StoryStillReachable">
+        <source>[3/3] Still reachable after a wait of %1 s.</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Encore joignable après %1&#xa0;s d'attente.</translation>
+    </message>
+    <message id="StrRes_StoryCompleted">
+        <source>[3/3] Applied the firmware and switched off (gone after a wait of %1 s).</source>
+        <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
+        <translation>[3/3] Micrologiciel appliqué, imprimante éteinte (disparue après %1&#xa0;s d'attente).</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,241 @@
+// Each printer's story on the progress page: after a run, every row's tooltip and accessible
+// description tell what each step met, with the reason the layers reported, and the diagnostics
+// carry the same, one line per printer per step.
+#include <QAccessible>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cerrno>
+
+#include "tests/workflow/WorkflowFixture.h"
+
+namespace workflow_test {
+namespace {
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+struct CapturedLog {
+    struct Line {
+        QtMsgType type;
+        QString text;
+    };
+    static inline std::vector<Line> lines;
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category) == QLatin1String("zazizozed.devices")) {
+            lines.push_back({type, text});
+        }
+    }
+};
+
+class PrinterStoryTest : public WorkflowTest {
+protected:
+    // The run, with the diagnostics captured.
+    void Run() {
+        CapturedLog::lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(&CapturedLog::handler);
+        form->App_StartButton_Handler();
+        qInstallMessageHandler(previous);
+    }
+
+    // The story of a row, as its tooltip says it; both columns and the accessible description
+    // must tell the same.
+    QStringList Story(int row) const {
+        const QString text = form->FDUStatusListBox->item(row)->toolTip();
+        EXPECT_EQ(form->FDUPrinterListBox->item(row)->toolTip(), text);
+        QAccessibleInterface* column =
+            QAccessible::queryAccessibleInterface(form->FDUStatusListBox);
+        EXPECT_EQ(column->child(row)->text(QAccessible::Description), text);
+        return text.split(u'\n');
+    }
+
+    // The log lines about one printer.
+    static std::vector<CapturedLog::Line> LogOf(const QString& serial) {
+        std::vector<CapturedLog::Line> mine;
+        for (const auto& line : CapturedLog::lines) {
+            if (line.text.contains(QStringLiteral("\"%1\"").arg(serial))) {
+                mine.push_back(line);
+            }
+        }
+        return mine;
+    }
+
+    QString Bytes(std::uint64_t n, QLocale::Language language = QLocale::English) const {
+        return QLocale(language).toString(static_cast<qulonglong>(n));
+    }
+};
+
+struct StoryCase {
+    const char* name;
+    void (*tweak)(vprinter::Config&);
+    // The story's lines after the heading, with {size} for the package's size in bytes.
+    std::vector<const char*> lines;
+    std::vector<bool> failed;  // per step: logged as a warning (true) or as information
+};
+
+const StoryCase kStoryCases[] = {
+    {"Completes",
+     nullptr,
+     {"[1/3] Left for flash mode 10 s after the command.",
+      "[2/3] Took the whole package, {size} bytes.",
+      "[3/3] Applied the firmware and switched off (gone after a wait of 60 s)."},
+     {false, false, false}},
+    {"RefusesTheCommandWhileBusy",
+     [](vprinter::Config& c) { c.faults.stateCode = 5; },
+     {"[1/3] Refused the flash-mode command (state code 0x05: CANCELING JOB).",
+      "[2/3] Not sent: the printer had not reached flash mode.",
+      "[3/3] Not waited for: it received no complete package."},
+     {true, true, true}},
+    {"ReportsNoState",
+     [](vprinter::Config& c) { c.faults.noStateField = true; },
+     {"[1/3] Reported no state code, so the flash-mode command was not sent.",
+      "[2/3] Not sent: the printer had not reached flash mode.",
+      "[3/3] Not waited for: it received no complete package."},
+     {true, true, true}},
+    {"NeverLeavesTheBus",
+     [](vprinter::Config& c) { c.faults.neverLeaves = true; },
+     {"[1/3] Took the flash-mode command but was still on the bus 20 s later.",
+      "[2/3] Not sent: the printer had not reached flash mode.",
+      "[3/3] Not waited for: it received no complete package."},
+     {true, true, true}},
+    {"NeverReturns",
+     [](vprinter::Config& c) { c.faults.neverReturns = true; },
+     {"[1/3] Left for flash mode 10 s after the command.",
+      "[2/3] No flash-mode device with serial number SN-A appeared.",
+      "[3/3] Not waited for: it received no complete package."},
+     {false, true, true}},
+    {"ReturnsWithAnotherSerialNumber",
+     [](vprinter::Config& c) { c.faults.returnSerial = "SN-Z"; },
+     {"[1/3] Left for flash mode 10 s after the command.",
+      "[2/3] No flash-mode device with serial number SN-A appeared.",
+      "[3/3] Not waited for: it received no complete package."},
+     {false, true, true}},
+    {"UnpluggedDuringTheTransfer",
+     [](vprinter::Config& c) { c.faults.unplugAfterBytes = (std::uint64_t{1} << 20) + 5; },
+     {"[1/3] Left for flash mode 10 s after the command.",
+      "[2/3] Stopped after 1,048,576 of {size} bytes (No such device).",
+      "[3/3] Not waited for: it received no complete package."},
+     {false, true, true}},
+    {"NeverSwitchesOff",
+     [](vprinter::Config& c) { c.faults.neverSwitchesOff = true; },
+     {"[1/3] Left for flash mode 10 s after the command.",
+      "[2/3] Took the whole package, {size} bytes.",
+      "[3/3] Still reachable after a wait of 190 s."},
+     {false, false, true}},
+};
+
+class StoryTable : public PrinterStoryTest, public ::testing::WithParamInterface<StoryCase> {};
+
+TEST_P(StoryTable, EachRowTellsWhatItsStepsMetAndTheLogSaysTheSame) {
+    const StoryCase& c = GetParam();
+    Attach("SN-A", c.tweak);
+    Attach("SN-B");
+    Load();
+    Check(0);
+    Check(1);
+    Run();
+
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), static_cast<qsizetype>(c.lines.size() + 1))
+        << story.join(u'\n').toStdString();
+    EXPECT_TRUE(story[0].startsWith(QStringLiteral("SN-A ("))) << story[0].toStdString();
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+        const QString line =
+            QString::fromUtf8(c.lines[k]).replace(QStringLiteral("{size}"), Bytes(package_.size()));
+        EXPECT_EQ(S(story[static_cast<qsizetype>(k + 1)]), S(line));
+    }
+    // The healthy printer beside it tells its own, complete story.
+    EXPECT_TRUE(Story(1).last().startsWith(
+        QStringLiteral("[3/3] Applied the firmware and switched off (gone after a wait of")));
+
+    // One log line per step, in English, with the device, at warning level for a failure.
+    const auto log = LogOf(QStringLiteral("SN-A"));
+    ASSERT_EQ(log.size(), c.lines.size());
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        EXPECT_EQ(log[k].type, c.failed[k] ? QtWarningMsg : QtInfoMsg) << log[k].text.toStdString();
+        EXPECT_TRUE(log[k].text.contains(story[static_cast<qsizetype>(k + 1)]))
+            << log[k].text.toStdString();
+        EXPECT_TRUE(log[k].text.contains(QStringLiteral("fake:"))) << log[k].text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoryTable, ::testing::ValuesIn(kStoryCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A printer that cannot be opened when its turn comes says what the system said.
+TEST_F(PrinterStoryTest, APrinterThatDoesNotOpenSaysTheSystemsReason) {
+    const auto a = Attach("SN-A");
+    Load();
+    Check(0);
+    fake.refuseOpen(a, EACCES);
+    Run();
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), 4);
+    EXPECT_EQ(S(story[1]), S(QStringLiteral("[1/3] Could not be opened (Permission denied).")));
+}
+
+// Two printers with one serial number: neither can be told apart, and both rows say so.
+TEST_F(PrinterStoryTest, ASerialNumberTwoDevicesClaimIsNamed) {
+    Attach("SN-D");
+    Attach("SN-D");
+    Load();
+    Check(0);
+    Check(1);
+    Run();
+    for (int row = 0; row < 2; ++row) {
+        const QStringList story = Story(row);
+        ASSERT_EQ(story.size(), 4);
+        EXPECT_EQ(S(story[2]),
+                  S(QStringLiteral("[2/3] Not sent: 2 devices claim serial number SN-D.")));
+    }
+}
+
+TEST_F(PrinterStoryTest, APrinterWithoutASerialNumberIsNamedAsSuch) {
+    Attach("");
+    Load();
+    Check(0);
+    Run();
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), 4);
+    EXPECT_EQ(
+        S(story[2]),
+        S(QStringLiteral("[2/3] Not sent: the printer reports no serial number to find it by.")));
+}
+
+// In the window's language, numbers written as that language writes them; the log stays English.
+TEST_F(PrinterStoryTest, TheStoryIsToldInTheWindowsLanguage) {
+    Attach("SN-A",
+           [](vprinter::Config& c) { c.faults.unplugAfterBytes = (std::uint64_t{1} << 20) + 5; });
+    Load();
+    form->App_LangButton_Handler();  // German
+    Check(0);
+    Run();
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), 4);
+    EXPECT_EQ(S(story[1]),
+              S(QStringLiteral("[1/3] 10 s nach dem Befehl in den Update-Modus gewechselt.")));
+    EXPECT_EQ(S(story[2]),
+              S(QStringLiteral("[2/3] Abgebrochen nach 1.048.576 von %1 Bytes (No such device).")
+                    .arg(Bytes(package_.size(), QLocale::German))));
+    const auto log = LogOf(QStringLiteral("SN-A"));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_TRUE(log[1].text.contains(QStringLiteral("Stopped after 1,048,576 of")));
+}
+
+// A damaged package stops the run before the first step: each row says nothing was sent.
+TEST_F(PrinterStoryTest, ADamagedPackageIsEveryRowsWholeStory) {
+    std::vector<std::uint8_t> altered = package_;
+    altered[altered.size() / 2] ^= 0x20;
+    fake.addResource(platform::kResourceTypeRcData, 111, std::move(altered));
+    Attach("SN-A");
+    Load();
+    Check(0);
+    Run();
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), 2);
+    EXPECT_EQ(S(story[1]), S(QStringLiteral("Nothing was sent: the firmware package is damaged.")));
+}
+
+}  // namespace
+}  // namespace workflow_test
