@@ -79,6 +79,9 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
     }
     report.outcome = TransferReport::Outcome::WriteFailed;
     report.error = error;
+    if (!written) {
+        report.sent += error.written;  // what the device took of the piece that failed
+    }
 
     // Let go of the device and the package before the message, which waits for the operator.
     device.reset();

@@ -17,6 +17,8 @@ namespace platform {
 struct Error {
     int code = 0;
     std::string message;
+    // A failed writeAll: the bytes the device took before the write failed.
+    std::uint64_t written = 0;
 };
 
 enum class Access {

@@ -299,6 +299,9 @@ public:
         }
         if (result.accepted != bytes.size() || result.error != 0) {
             setError(error, result.error != 0 ? result.error : EIO);
+            if (error != nullptr) {
+                error->written = result.accepted;
+            }
             return false;
         }
         return true;

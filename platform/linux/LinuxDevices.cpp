@@ -114,21 +114,28 @@ private:
 }  // namespace
 
 bool writeAllBlocking(int fd, std::span<const std::uint8_t> bytes, Error* error) {
+    std::uint64_t written = 0;
+    const auto fail = [&](int code) {
+        setError(error, code);
+        if (error != nullptr) {
+            error->written = written;
+        }
+        return false;
+    };
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            setError(error, errno);
-            return false;
+            return fail(errno);
         }
         if (n == 0) {
             // A blocking write that takes nothing will take nothing next time either.
-            setError(error, EIO);
-            return false;
+            return fail(EIO);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
+        written += static_cast<std::uint64_t>(n);
     }
     return true;
 }

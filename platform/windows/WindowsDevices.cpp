@@ -33,6 +33,14 @@ public:
         : file_(std::move(file)), event_(std::move(event)) {}
 
     bool writeAll(std::span<const std::uint8_t> bytes, Error* error) override {
+        std::uint64_t taken = 0;
+        const auto fail = [&](DWORD code) {
+            setError(error, code);
+            if (error != nullptr) {
+                error->written = taken;
+            }
+            return false;
+        };
         while (!bytes.empty()) {
             const auto piece = static_cast<DWORD>(std::min(bytes.size(), kMaxWriteBytes));
             DWORD written = 0;
@@ -40,15 +48,15 @@ public:
             const DWORD rc =
                 io(Op::Write, const_cast<std::uint8_t*>(bytes.data()), piece, INFINITE, &written);
             if (rc != ERROR_SUCCESS) {
-                setError(error, rc);  // ERROR_DEVICE_NOT_CONNECTED once the printer is unplugged
-                return false;
+                return fail(rc);  // ERROR_DEVICE_NOT_CONNECTED once the printer is unplugged
             }
             if (written == 0) {
                 // A synchronous write that took nothing will take nothing next time either.
-                setError(error, ERROR_WRITE_FAULT);
-                return false;
+                return fail(ERROR_WRITE_FAULT);
             }
-            bytes = bytes.subspan(std::min<std::size_t>(written, bytes.size()));
+            const std::size_t took = std::min<std::size_t>(written, bytes.size());
+            bytes = bytes.subspan(took);
+            taken += took;
         }
         return true;
     }

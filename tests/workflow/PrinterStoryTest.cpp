@@ -114,7 +114,7 @@ const StoryCase kStoryCases[] = {
     {"UnpluggedDuringTheTransfer",
      [](vprinter::Config& c) { c.faults.unplugAfterBytes = (std::uint64_t{1} << 20) + 5; },
      {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] Stopped after 1,048,576 of {size} bytes (No such device).",
+      "[2/3] Stopped after 1,048,581 of {size} bytes (No such device).",
       "[3/3] Not waited for: it received no complete package."},
      {false, true, true}},
     {"NeverSwitchesOff",
@@ -216,11 +216,11 @@ TEST_F(PrinterStoryTest, TheStoryIsToldInTheWindowsLanguage) {
     EXPECT_EQ(S(story[1]),
               S(QStringLiteral("[1/3] 10 s nach dem Befehl in den Update-Modus gewechselt.")));
     EXPECT_EQ(S(story[2]),
-              S(QStringLiteral("[2/3] Abgebrochen nach 1.048.576 von %1 Bytes (No such device).")
+              S(QStringLiteral("[2/3] Abgebrochen nach 1.048.581 von %1 Bytes (No such device).")
                     .arg(Bytes(package_.size(), QLocale::German))));
     const auto log = LogOf(QStringLiteral("SN-A"));
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_TRUE(log[1].text.contains(QStringLiteral("Stopped after 1,048,576 of")));
+    EXPECT_TRUE(log[1].text.contains(QStringLiteral("Stopped after 1,048,581 of")));
 }
 
 // A damaged package stops the run before the first step: each row says nothing was sent.
