@@ -3,7 +3,11 @@
 // carry the same, one line per printer per step.
 #include <QAccessible>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QToolTip>
 
 #include <cerrno>
 
@@ -236,6 +240,76 @@ TEST_F(PrinterStoryTest, ADamagedPackageIsEveryRowsWholeStory) {
     ASSERT_EQ(story.size(), 2);
     EXPECT_EQ(S(story[1]), S(QStringLiteral("Nothing was sent: the firmware package is damaged.")));
 }
+
+// Without a mouse: a row that becomes current from the keyboard shows its story under it.
+TEST_F(PrinterStoryTest, TheKeyboardShowsAStoryAsTheMouseDoes) {
+    Attach("SN-A", [](vprinter::Config& c) { c.faults.stateCode = 5; });
+    Attach("SN-B");
+    Load();
+    Check(0);
+    Check(1);
+    Run();
+    form->activateWindow();
+    QListWidget* statuses = form->FDUStatusListBox;
+    statuses->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(statuses->hasFocus());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(S(QToolTip::text()), S(statuses->item(0)->toolTip()));
+    QTest::keyClick(statuses, Qt::Key_Down);
+    EXPECT_EQ(statuses->currentRow(), 1);
+    EXPECT_EQ(S(QToolTip::text()), S(statuses->item(1)->toolTip()));
+    EXPECT_NE(statuses->item(0)->toolTip(), statuses->item(1)->toolTip());
+}
+
+// ZZ_SCREENSHOT_DIR: the stories of a busy printer and of one unplugged during its package, in
+// English and in German, as the X server shows them (run under Xvfb with QT_QPA_PLATFORM=xcb and
+// ImageMagick's `import`).
+class StoryScreenshots : public PrinterStoryTest, public ::testing::WithParamInterface<int> {
+protected:
+    void Shoot(const QString& name) {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300) {
+            QApplication::processEvents();
+        }
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-window"), QStringLiteral("root"),
+                      QDir(qEnvironmentVariable("ZZ_SCREENSHOT_DIR")).filePath(name)});
+        while (import.state() != QProcess::NotRunning) {
+            QApplication::processEvents();
+            import.waitForFinished(10);
+        }
+    }
+};
+
+TEST_P(StoryScreenshots, OfAFailedRow) {
+    if (qEnvironmentVariable("ZZ_SCREENSHOT_DIR").isEmpty()) {
+        GTEST_SKIP() << "set ZZ_SCREENSHOT_DIR to take screenshots";
+    }
+    Attach("PK66A0012", [](vprinter::Config& c) { c.faults.stateCode = 5; });
+    Attach("PK66A0057", [](vprinter::Config& c) { c.faults.unplugAtFraction = 0.38; });
+    Attach("PK66A0101");
+    Load();
+    for (int i = 0; i < GetParam(); ++i) {
+        form->App_LangButton_Handler();
+    }
+    Check(0);
+    Check(1);
+    Check(2);
+    Run();
+    const QString language = GetParam() == 0 ? QStringLiteral("en") : QStringLiteral("de");
+    form->activateWindow();
+    QListWidget* statuses = form->FDUStatusListBox;
+    statuses->setFocus(Qt::TabFocusReason);
+    Shoot(QStringLiteral("story-busy-%1.png").arg(language));
+    QTest::keyClick(statuses, Qt::Key_Down);
+    Shoot(QStringLiteral("story-unplugged-%1.png").arg(language));
+    EXPECT_EQ(S(QToolTip::text()), S(statuses->item(1)->toolTip()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryScreenshots, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace workflow_test

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,25 @@ ListBox::ListBox(int rowHeight, QWidget* parent) : QListWidget(parent), rowHeigh
     setTextElideMode(Qt::ElideNone);  // wider entries scroll instead
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { describeRows(first, last); });
+    connect(this, &QListWidget::currentItemChanged, this, [this] { showCurrentToolTip(); });
+}
+
+void ListBox::showCurrentToolTip() {
+    const QListWidgetItem* current = currentItem();
+    if (!hasFocus() || current == nullptr || current->toolTip().isEmpty()) {
+        return;
+    }
+    const QRect row = visualItemRect(current);
+    QToolTip::showText(viewport()->mapToGlobal(row.bottomLeft()), current->toolTip(), viewport(),
+                       row);
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        // After the focus change has been handled: a tooltip hides on a focus change.
+        QTimer::singleShot(0, this, [this] { showCurrentToolTip(); });
+    }
 }
 
 void ListBox::setRowsDescribedBy(const QListWidget* partner) {

@@ -130,6 +130,14 @@ public:
     // it is when the entry is added. `partner` must outlive this list (a sibling does).
     void setRowsDescribedBy(const QListWidget* partner);
 
+    // A row's tooltip shows under the row whenever the row becomes current from the keyboard
+    // (arrow keys, or Tab into the list), not only under the mouse: an operator without a mouse
+    // reads it too.
+    void showCurrentToolTip();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void describeRows(int first, int last);
 
