@@ -12,6 +12,7 @@
 
 #include "form1/Form1.h"
 #include "tests/e2e/E2eFixture.h"
+#include "tests/support/RowStory.h"
 #include "ui/window/Widgets.h"
 
 namespace {
@@ -28,14 +29,7 @@ protected:
                .speedUp = 20,
                .timing = {.leaveDelayMs = 1500, .restartDelayMs = 5000, .applyDelayMs = 25000}}) {}
 
-    QStringList Story(int row) const {
-        const QString text = form->FDUStatusListBox->item(row)->toolTip();
-        EXPECT_EQ(form->FDUPrinterListBox->item(row)->toolTip(), text);
-        QAccessibleInterface* column =
-            QAccessible::queryAccessibleInterface(form->FDUStatusListBox);
-        EXPECT_EQ(column->child(row)->text(QAccessible::Description), text);
-        return text.split(u'\n');
-    }
+    QStringList Story(int row) const { return RowStory(*form, row); }
 };
 
 TEST_F(PrinterStories, FourPrintersLeaveFourDifferentStories) {

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "tests/support/RowStory.h"
 #include "tests/workflow/WorkflowFixture.h"
 
 namespace workflow_test {
@@ -43,16 +44,7 @@ protected:
         qInstallMessageHandler(previous);
     }
 
-    // The story of a row, as its tooltip says it; both columns and the accessible description
-    // must tell the same.
-    QStringList Story(int row) const {
-        const QString text = form->FDUStatusListBox->item(row)->toolTip();
-        EXPECT_EQ(form->FDUPrinterListBox->item(row)->toolTip(), text);
-        QAccessibleInterface* column =
-            QAccessible::queryAccessibleInterface(form->FDUStatusListBox);
-        EXPECT_EQ(column->child(row)->text(QAccessible::Description), text);
-        return text.split(u'\n');
-    }
+    QStringList Story(int row) const { return RowStory(*form, row); }
 
     // The log lines about one printer.
     static std::vector<CapturedLog::Line> LogOf(const QString& serial) {
