@@ -1,24 +1,21 @@
-#include "ui/dialog/UiThreadCall.h"
-
-#include "platform/Platform.h"
+#include "threads/Threads.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 #include <condition_variable>
-#include <exception>
 #include <list>
 #include <mutex>
-#include <string>
 
-namespace ui {
+namespace threads {
 
 namespace {
 
 struct PendingCall {
     std::function<void()> call;
     QThread* thread = nullptr;  // where it must run
+    std::exception_ptr failure;
     bool done = false;
 };
 
@@ -38,17 +35,21 @@ PendingCall* takeFor(QThread* thread) {
     return nullptr;
 }
 
+std::exception_ptr runCaught(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 void runPendingCalls() {
     while (PendingCall* pending = takeFor(QThread::currentThread())) {
-        try {
-            pending->call();
-        } catch (const std::exception& e) {
-            platform::current().showErrorBox(u"FDU Tool", platform::toUtf16(e.what()));
-        } catch (...) {
-            platform::current().showErrorBox(u"FDU Tool", u"Unknown error");
-        }
+        std::exception_ptr failure = runCaught(pending->call);
         {
             const std::lock_guard lock(gMutex);
+            pending->failure = std::move(failure);
             pending->done = true;
         }
         gDone.notify_all();
@@ -57,8 +58,11 @@ void runPendingCalls() {
 
 }  // namespace
 
-void callOnThreadAndWait(QObject* context, std::function<void()> call) {
-    PendingCall pending{std::move(call), context->thread(), false};
+std::exception_ptr callOnThreadAndWait(QObject* context, std::function<void()> call) {
+    if (QThread::currentThread() == context->thread()) {
+        return runCaught(call);
+    }
+    PendingCall pending{std::move(call), context->thread(), nullptr, false};
     {
         const std::lock_guard lock(gMutex);
         gPending.push_back(&pending);
@@ -69,6 +73,7 @@ void callOnThreadAndWait(QObject* context, std::function<void()> call) {
         context, [] { runPendingCalls(); }, Qt::QueuedConnection);
     std::unique_lock lock(gMutex);
     gDone.wait(lock, [&] { return pending.done; });
+    return pending.failure;
 }
 
-}  // namespace ui
+}  // namespace threads
