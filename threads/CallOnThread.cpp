@@ -63,15 +63,16 @@ std::exception_ptr callOnThreadAndWait(QObject* context, std::function<void()> c
         return runCaught(call);
     }
     PendingCall pending{std::move(call), context->thread(), nullptr, false};
-    {
-        const std::lock_guard lock(gMutex);
-        gPending.push_back(&pending);
-    }
+    std::unique_lock lock(gMutex);
+    gPending.push_back(&pending);
     // The queued call carries nothing: the work is taken from the guarded queue on arrival. A
     // call that an earlier delivery already ran finds the queue empty and does nothing.
+    // Posted with the lock held: Qt makes the queued call here and deletes it on the context's
+    // thread once it has run, and that run always takes the lock first. So the lock orders the
+    // making and the deleting for ThreadSanitizer too, even for a call that finds the queue
+    // empty; Qt's own queue, which the sanitizer cannot see, does not have to.
     QMetaObject::invokeMethod(
         context, [] { runPendingCalls(); }, Qt::QueuedConnection);
-    std::unique_lock lock(gMutex);
     gDone.wait(lock, [&] { return pending.done; });
     return pending.failure;
 }

@@ -22,9 +22,18 @@
 // Why: the tests run the threaded code under ThreadSanitizer, against Debian's Qt, which is not
 // built with it. The sanitizer sees std::thread, std::mutex, std::condition_variable and atomics,
 // but not Qt's own futex-based locks behind its event queue, QSemaphore and thread pool, so data
-// handed over through those looks unsynchronised to it. Both ways below order every access to
-// shared data with primitives the sanitizer sees, and hand Qt nothing but a wake-up that carries
-// no data.
+// handed over through those looks unsynchronised to it. Measured with the update run's two jobs
+// (a worker writes plain data that the UI thread reads after the end; three workers hand calls
+// with arguments and replies to the UI thread), Qt 6.4.2 from Debian 12, g++ 12, 20 runs each,
+// reports in all runs (runs with any) without suppressions / with only Qt-internal ones
+// (tests/threads/tsan_comparison/run.sh): QtConcurrent::run + QFutureWatcher 70 (20) / 21 (2);
+// QThread::create + finished + wait() 40 (20) / 0; invokeMethod(Qt::BlockingQueuedConnection)
+// 293 (20) / 180 (20), on the caller's argument and reply, this project's own data. A suppression
+// that silences them all (any race with a Qt frame) also silenced a genuine race in work on a
+// QThread in 20 runs of 20. The same jobs through BackgroundWorker and callOnThreadAndWait: 0
+// reports in every run, under each suppression file; the genuine race in a BackgroundWorker's work
+// is reported in every run. Both below order every access to shared data with primitives the
+// sanitizer sees, and hand Qt nothing but a wake-up that carries no data.
 #pragma once
 
 #include <QObject>
