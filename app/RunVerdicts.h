@@ -1,6 +1,6 @@
 // The verdicts of the three background steps of an update run, as each step's worker leaves them
 // for the UI thread: written by the worker, read after the UI thread's wait for it has returned
-// (the worker's start and end order the access; see app/BackgroundWorker.h).
+// (the worker's start and end order the access; see threads/Threads.h).
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/BackgroundWorker.h"
 #include "app/DeviceNotices.h"
 #include "firmware/Transfer.h"
+#include "threads/Threads.h"
 
 namespace app {
 

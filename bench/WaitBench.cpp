@@ -1,12 +1,12 @@
 // Waiting: the CPU time the UI thread spends while a worker runs, with the utility's wait
-// (app::BackgroundWorker::waitWhileBusy, which sleeps in the event loop until the worker's end
+// (threads::BackgroundWorker::waitWhileBusy, which sleeps in the event loop until the worker's end
 // wakes it) against a pump loop that spins on processEvents() until the worker is done.
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
 
-#include "app/BackgroundWorker.h"
+#include "threads/Threads.h"
 #include "bench/Bench.h"
 #include "bench/Metrics.h"
 #include "platform/Platform.h"
@@ -33,8 +33,8 @@ int waitMetric(char** argv, bool ours) {
 
     const std::uint32_t waitMs = ours ? kOursWaitMs : kSpinWaitMs;
     for (int run = 0; run < kRuns; ++run) {
-        app::BackgroundWorker worker(QStringLiteral("bench"),
-                                     [waitMs](int) { platform::native().sleepMs(waitMs); });
+        threads::BackgroundWorker worker(QStringLiteral("bench"),
+                                         [waitMs](int) { platform::native().sleepMs(waitMs); });
         const double wall0 = monotonicMs();
         const double cpu0 = threadCpuMs();
         worker.runWorkerAsync();

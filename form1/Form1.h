@@ -184,12 +184,12 @@ private:
     void App_BGWorker_WaitForFlashUpdateDone();
 
     // The workers of the three steps, one at a time.
-    app::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),
-                                           [this](int) { SetFlashBGWorker_DoWork(); }};
-    app::BackgroundWorker SendFhxBGWorker{QStringLiteral("SendFhxBGWorker"),
-                                          [this](int index) { SendFhxBGWorker_DoWork(index); }};
-    app::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
-                                        [this](int) { FlashBGWorker_DoWork(); }};
+    threads::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),
+                                               [this](int) { SetFlashBGWorker_DoWork(); }};
+    threads::BackgroundWorker SendFhxBGWorker{QStringLiteral("SendFhxBGWorker"),
+                                              [this](int index) { SendFhxBGWorker_DoWork(index); }};
+    threads::BackgroundWorker FlashBGWorker{QStringLiteral("FlashBGWorker"),
+                                            [this](int) { FlashBGWorker_DoWork(); }};
     // Bytes the printer has taken of the write under way: the package's transfer in step [2/3],
     // a command frame in step [1/3] (for the progress display and the stall line).
     platform::WriteCounter gPrinterWriteProgress;

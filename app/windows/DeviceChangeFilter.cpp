@@ -23,7 +23,9 @@ bool DeviceChangeFilter::nativeEventFilter(const QByteArray& eventType, void* me
     }
     // One plug brings a burst of these (a message per device node, and one per top-level window
     // of ours): they become one notice, delivered once the burst has been taken off the queue.
-    // Queued on this object, so that a notice still pending when the filter goes is dropped.
+    // Queued on this object, so that a notice still pending when the filter goes is dropped. The
+    // filter runs on the UI thread, where this object lives: the queued call only defers work on
+    // the same thread and crosses none (threads/Threads.h).
     if (!pending_) {
         pending_ = true;
         QMetaObject::invokeMethod(

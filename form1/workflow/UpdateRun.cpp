@@ -20,7 +20,7 @@ namespace {
 // not a byte of a package goes out. An altered package, or one without a valid record, stops.
 bool PackageMayLeave() {
     auto result = firmware::PackageDigestResult::NoRecord;
-    app::BackgroundWorker::runAndWait([&result] { result = firmware::checkPackageDigest(); });
+    threads::BackgroundWorker::runAndWait([&result] { result = firmware::checkPackageDigest(); });
     return result == firmware::PackageDigestResult::Intact ||
            result == firmware::PackageDigestResult::NoPackage;
 }
@@ -182,5 +182,5 @@ void Form1::App_SetRowStatus(int row, const char* key) {
 }
 
 void Form1::App_Pause(std::uint32_t ms) {
-    app::BackgroundWorker::runAndWait([ms] { platform::current().sleepMs(ms); });
+    threads::BackgroundWorker::runAndWait([ms] { platform::current().sleepMs(ms); });
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/demo/DemoSession.h"
+#include "tests/demo/demo_session.h"
 
 namespace {
 

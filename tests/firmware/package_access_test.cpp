@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "AccessCases.h"
+#include "access_cases.h"
 #include "firmware/PackageAccess.h"
 
 namespace {

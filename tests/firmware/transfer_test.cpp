@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "AccessCases.h"
+#include "access_cases.h"
 #include "firmware/Transfer.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "printer/Printer.h"
-#include "tests/fuzz/FuzzCheck.h"
-#include "tests/fuzz/FuzzPlatform.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_platform.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // interfaces (paths that may not fit any buffer), the id query, field extraction for "MFG:",
 // "MDL:", "SN:" and ";S:", the supported-printer filter and the state code.
 //
-// Input: one control byte, then the id replies separated by "\n\x1e" (see FuzzPlatform.h).
+// Input: one control byte, then the id replies separated by "\n\x1e" (see fuzz_platform.h).
 //   bits 0-2: interfaces listed (0-7)    bit 3: their paths are longer than the path buffer
 //   bit 4: the listing fails             bit 5: the replies cycle (an id that changes per query)
 //
@@ -16,9 +16,9 @@
 
 #include "BuildConstants.h"
 #include "printer/Printer.h"
-#include "tests/fuzz/FuzzCheck.h"
-#include "tests/fuzz/FuzzPlatform.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_platform.h"
+#include "tests/support/printer_layer_reset.h"
 
 namespace {
 

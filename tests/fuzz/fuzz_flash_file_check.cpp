@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "firmware/FlashFileCheck.h"
-#include "tests/fuzz/FuzzCheck.h"
-#include "tests/fuzz/FuzzPlatform.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_platform.h"
 
 namespace {
 constexpr char16_t kUntouched = 0xA5A5;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tools/package/PackageLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "BuildConstants.h"
-#include "tests/hostile/HostileIds.h"
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/hostile/hostile_ids.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "BuildConstants.h"
 #include "app/RunRules.h"
-#include "tests/hostile/HostileIds.h"
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/hostile/hostile_ids.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

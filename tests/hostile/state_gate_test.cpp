@@ -2,8 +2,8 @@
 // a command frame goes out only right after an answer whose state is 0 or 3.
 #include <string>
 
-#include "tests/hostile/HostileIds.h"
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/hostile/hostile_ids.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

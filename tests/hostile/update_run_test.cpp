@@ -1,8 +1,8 @@
 // Whole update runs of the real window on the fake bus with hostile devices beside the printer the
 // operator checked: the run neither crashes nor writes a byte to any device but the checked one,
 // and device texts are listed as the plain characters they are.
-#include "tests/hostile/HostileIds.h"
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/hostile/hostile_ids.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "BuildConstants.h"
 #include "printer/Printer.h"
-#include "tests/hostile/HostileIds.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/hostile/hostile_ids.h"
+#include "tests/support/printer_layer_reset.h"
 #include "tools/umockdev/UsblpTestbed.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "tests/linux/TestbedPaths.h"
+#include "tests/linux/testbed_paths.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "platform/Sha256.h"
 

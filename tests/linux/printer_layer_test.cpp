@@ -9,7 +9,7 @@
 
 #include "platform/Platform.h"
 #include "printer/Printer.h"
-#include "tests/linux/TestbedPaths.h"
+#include "tests/linux/testbed_paths.h"
 #include "tools/umockdev/UsblpTestbed.h"
 
 namespace {

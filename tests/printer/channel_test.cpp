@@ -1,7 +1,7 @@
 #include <deque>
 #include <thread>
 
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <thread>
 
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "tests/printer/PrinterTestSupport.h"
+#include "tests/printer/printer_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "probe/Probe.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 
 namespace {
 

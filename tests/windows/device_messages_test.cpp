@@ -12,7 +12,7 @@
 #include "app/DeviceNotices.h"
 #include "platform/fake/FakePlatform.h"
 #include "app/RunVerdicts.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 #include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 

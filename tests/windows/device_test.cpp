@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "WindowsTestSupport.h"
+#include "windows_test_support.h"
 #include "platform/windows/WindowsDevices.h"
 #include "printer/Printer.h"
 

@@ -1,7 +1,7 @@
 // The package access over this executable's own resources (RCDATA 111, compiled in by windres).
 #include <gtest/gtest.h>
 
-#include "WindowsTestSupport.h"
+#include "windows_test_support.h"
 #include "firmware/PackageAccess.h"
 #include "platform/windows/WindowsPlatform.h"
 

@@ -2,7 +2,7 @@
 // in for a flash-mode printer.
 #include <gtest/gtest.h>
 
-#include "WindowsTestSupport.h"
+#include "windows_test_support.h"
 #include "firmware/Transfer.h"
 #include "platform/Platform.h"
 

@@ -2,7 +2,7 @@
 // recorder. A MessageBoxW under a display waits for someone to close it.
 #include <gtest/gtest.h>
 
-#include "WindowsTestSupport.h"
+#include "windows_test_support.h"
 
 namespace windows_test {
 

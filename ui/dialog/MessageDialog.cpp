@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/dialog/DialogDesign.h"
 #include "ui/dialog/ElidingLabel.h"
-#include "ui/dialog/UiThreadCall.h"
+#include "threads/Threads.h"
 #include "ui/images/Images.h"
 
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace ui {
 
@@ -258,6 +259,29 @@ bool onUiThread() {
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Runs `call` on the thread of `context` (the UI thread) and waits for it (threads/Threads.h).
+// Should the call throw, the failure's own text is shown in the system error box captioned
+// "FDU Tool" and the caller goes on.
+void callOnUiThread(QObject* context, std::function<void()> call) {
+    const std::exception_ptr failure = threads::callOnThreadAndWait(context, std::move(call));
+    if (!failure) {
+        return;
+    }
+    std::u16string text = u"Unknown error";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        text = platform::toUtf16(e.what());
+    } catch (...) {
+    }
+    try {
+        platform::current().showErrorBox(u"FDU Tool", text);
+    } catch (...) {
+        std::fprintf(stderr, "FDU Tool: %s\n",
+                     QString::fromStdU16String(text).toLocal8Bit().constData());
+    }
+}
+
 void runDialog(const UI_MessageInfo& info, QWidget* parent) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         throw std::runtime_error("The message dialog needs a running window system");
@@ -278,8 +302,7 @@ void runDialog(const UI_MessageInfo& info, QWidget* parent) {
 void showUIMessage(const UI_MessageInfo& info, QWidget* parent, const DialogRunner& runner) {
     if (QCoreApplication::instance() != nullptr && !onUiThread()) {
         // Windows live on the UI thread alone: show it there and wait until it is closed.
-        callOnThreadAndWait(QCoreApplication::instance(),
-                            [&] { showUIMessage(info, parent, runner); });
+        callOnUiThread(QCoreApplication::instance(), [&] { showUIMessage(info, parent, runner); });
         return;
     }
     QString failure;
@@ -309,8 +332,7 @@ void showSystemErrorBox(const QString& caption, const QString& text) {
         return;
     }
     if (!onUiThread()) {
-        callOnThreadAndWait(QCoreApplication::instance(),
-                            [&] { showSystemErrorBox(caption, text); });
+        callOnUiThread(QCoreApplication::instance(), [&] { showSystemErrorBox(caption, text); });
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
@@ -343,7 +365,7 @@ void UIMessageChannel::show(int param_MsgType, const QString& param_MessageStr,
     }
     // The call runs on the channel's thread while this one waits: the worker goes on only once
     // the operator has closed the dialog. The arguments outlive the call for the same reason.
-    callOnThreadAndWait(this, [&] {
+    callOnUiThread(this, [&] {
         handler_(param_MsgType, param_MessageStr, param_TotalPrinters, param_UpdatedPrinters);
     });
 }

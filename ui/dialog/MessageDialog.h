@@ -121,12 +121,15 @@ void showSystemErrorBox(const QString& caption, const QString& text);
 // Routes platform::current().showErrorBox to showSystemErrorBox (the window does this at start).
 void installSystemErrorBoxHook();
 
-// Hands operator messages from a background worker to the UI thread. Made on the UI thread with
-// the operation that shows a message (App_ShowUIMessage_Handler). show() from the channel's own
-// thread calls it directly; from any other thread it queues the call to the channel's thread and
-// blocks until the operation has returned, that is until the operator closed the dialog. The UI
-// thread must keep processing events while a worker may call (it does: it pumps events while it
-// waits for a worker), and the channel must outlive every call in progress.
+// Hands operator messages from a background worker to the UI thread (the project's way of doing
+// so: threads/Threads.h). Made on the UI thread with the operation that shows a message
+// (App_ShowUIMessage_Handler). show() from the channel's own thread calls it directly; from any
+// other thread it hands the call to the channel's thread with threads::callOnThreadAndWait and
+// blocks until the operation has returned, that is until the operator closed the dialog. Should
+// the operation throw, its text is shown in the system error box captioned "FDU Tool" and the
+// worker goes on. The UI thread must keep processing events while a worker may call (it does: it
+// waits for its workers in BackgroundWorker::waitWhileBusy), and the channel must outlive every
+// call in progress.
 class UIMessageChannel : public QObject {
     Q_OBJECT
 

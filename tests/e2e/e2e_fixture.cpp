@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include "firmware/PackageAccess.h"
 #include "printer/Printer.h"
 #include "app/RunVerdicts.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 #include "ui/dialog/ElidingLabel.h"
 #include "ui/dialog/MessageDialog.h"
 #include "ui/window/Widgets.h"

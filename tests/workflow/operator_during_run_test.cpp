@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {

@@ -28,7 +28,7 @@
 
 #include "app/RunRules.h"
 #include "printer/Printer.h"
-#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/e2e_fixture.h"
 #include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 

@@ -1,4 +1,4 @@
-#include "tests/demo/DemoSession.h"
+#include "tests/demo/demo_session.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,6 +5,7 @@
 
 #include "BuildConstants.h"
 #include "platform/fake/FakePlatform.h"
+#include "threads/Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,27 @@ TEST(MessageDialog, WorkerWaitsOnTheUiThreadUntilTheDialogIsClosed) {
         EXPECT_EQ(shown, text);
     }
     EXPECT_EQ(handlerThread, uiThread);
+}
+
+// A message operation that throws on the UI thread is told in the "FDU Tool" box, and the worker
+// that asked for it goes on.
+TEST(MessageDialog, ChannelFailureIsShownInTheFduToolBoxAndTheWorkerGoesOn) {
+    platform::FakePlatform fake;
+    platform::ScopedPlatform scoped(fake);
+    ui::UIMessageChannel channel([](int, const QString&, int, int) {
+        throw std::runtime_error("Error creating window handle.");
+    });
+    bool wentOn = false;
+    threads::BackgroundWorker worker(QStringLiteral("worker"), [&](int) {
+        channel.show(ui::MSG_TYPE_MESSAGE, QStringLiteral("hello"));
+        wentOn = true;
+    });
+    ASSERT_TRUE(worker.runWorkerAsync());
+    worker.waitWhileBusy();
+    EXPECT_TRUE(wentOn);
+    ASSERT_EQ(fake.errorBoxes().size(), 1u);
+    EXPECT_EQ(fake.errorBoxes()[0].caption, u"FDU Tool");
+    EXPECT_EQ(fake.errorBoxes()[0].text, u"Error creating window handle.");
 }
 
 TEST(MessageDialog, ChannelOnTheUiThreadCallsStraightThrough) {

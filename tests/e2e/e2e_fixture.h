@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "tests/e2e/ScaledClockPlatform.h"
+#include "tests/e2e/scaled_clock_platform.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "form1/Form1.h"
 

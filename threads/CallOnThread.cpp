@@ -1,24 +1,21 @@
-#include "ui/dialog/UiThreadCall.h"
-
-#include "platform/Platform.h"
+#include "threads/Threads.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 #include <condition_variable>
-#include <exception>
 #include <list>
 #include <mutex>
-#include <string>
 
-namespace ui {
+namespace threads {
 
 namespace {
 
 struct PendingCall {
     std::function<void()> call;
     QThread* thread = nullptr;  // where it must run
+    std::exception_ptr failure;
     bool done = false;
 };
 
@@ -38,17 +35,21 @@ PendingCall* takeFor(QThread* thread) {
     return nullptr;
 }
 
+std::exception_ptr runCaught(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 void runPendingCalls() {
     while (PendingCall* pending = takeFor(QThread::currentThread())) {
-        try {
-            pending->call();
-        } catch (const std::exception& e) {
-            platform::current().showErrorBox(u"FDU Tool", platform::toUtf16(e.what()));
-        } catch (...) {
-            platform::current().showErrorBox(u"FDU Tool", u"Unknown error");
-        }
+        std::exception_ptr failure = runCaught(pending->call);
         {
             const std::lock_guard lock(gMutex);
+            pending->failure = std::move(failure);
             pending->done = true;
         }
         gDone.notify_all();
@@ -57,18 +58,23 @@ void runPendingCalls() {
 
 }  // namespace
 
-void callOnThreadAndWait(QObject* context, std::function<void()> call) {
-    PendingCall pending{std::move(call), context->thread(), false};
-    {
-        const std::lock_guard lock(gMutex);
-        gPending.push_back(&pending);
+std::exception_ptr callOnThreadAndWait(QObject* context, std::function<void()> call) {
+    if (QThread::currentThread() == context->thread()) {
+        return runCaught(call);
     }
+    PendingCall pending{std::move(call), context->thread(), nullptr, false};
+    std::unique_lock lock(gMutex);
+    gPending.push_back(&pending);
     // The queued call carries nothing: the work is taken from the guarded queue on arrival. A
     // call that an earlier delivery already ran finds the queue empty and does nothing.
+    // Posted with the lock held: Qt makes the queued call here and deletes it on the context's
+    // thread once it has run, and that run always takes the lock first. So the lock orders the
+    // making and the deleting for ThreadSanitizer too, even for a call that finds the queue
+    // empty; Qt's own queue, which the sanitizer cannot see, does not have to.
     QMetaObject::invokeMethod(
         context, [] { runPendingCalls(); }, Qt::QueuedConnection);
-    std::unique_lock lock(gMutex);
     gDone.wait(lock, [&] { return pending.done; });
+    return pending.failure;
 }
 
-}  // namespace ui
+}  // namespace threads

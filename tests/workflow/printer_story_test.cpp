@@ -11,8 +11,8 @@
 
 #include <cerrno>
 
-#include "tests/support/RowStory.h"
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/support/row_story.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {

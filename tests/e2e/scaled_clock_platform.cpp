@@ -1,4 +1,4 @@
-#include "tests/e2e/ScaledClockPlatform.h"
+#include "tests/e2e/scaled_clock_platform.h"
 
 #include <algorithm>
 #include <chrono>

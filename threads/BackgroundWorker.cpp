@@ -1,4 +1,4 @@
-#include "app/BackgroundWorker.h"
+#include "threads/Threads.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace app {
+namespace threads {
 
 namespace {
 
@@ -95,4 +95,4 @@ void BackgroundWorker::runAndWait(const std::function<void()>& work) {
     worker.waitWhileBusy();
 }
 
-}  // namespace app
+}  // namespace threads

@@ -1,6 +1,6 @@
 // The load sequence (title suffix, refused package) and the printer list with its refresh on
 // device changes.
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {

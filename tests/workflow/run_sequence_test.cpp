@@ -10,7 +10,7 @@
 
 #include "app/RunRules.h"
 #include "app/Workflow.h"
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {

@@ -1,7 +1,7 @@
 // The whole update as an operator runs it: the real window, the real Linux backend (libudev,
 // usblp ioctls, the udev monitor) and virtual printers on a umockdev testbed living in real time.
 // The workflow's own waits are real too (10 s between checks), so a run takes tens of seconds.
-// The fault matrix (FaultMatrixTest.cpp) runs the same pieces on a scaled clock.
+// The fault matrix (fault_matrix_test.cpp) runs the same pieces on a scaled clock.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 #include <string>
 
 #include "printer/Printer.h"
-#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/e2e_fixture.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "form1/Form1.h"
 #include "ui/window/Widgets.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/RunRules.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QStringList>
 
 #include "form1/Form1.h"
-#include "tests/e2e/E2eFixture.h"
-#include "tests/support/RowStory.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/row_story.h"
 #include "ui/window/Widgets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 
 namespace printer_test {
 

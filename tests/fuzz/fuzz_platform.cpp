@@ -1,4 +1,4 @@
-#include "tests/fuzz/FuzzPlatform.h"
+#include "tests/fuzz/fuzz_platform.h"
 
 #include <algorithm>
 

@@ -20,7 +20,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
 #include "app/RunVerdicts.h"
-#include "tests/support/PrinterLayerReset.h"
+#include "tests/support/printer_layer_reset.h"
 #include "form1/Form1.h"
 #include "form1/Form1TestSeam.h"
 #include "ui/window/Widgets.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/workflow/WorkflowFixture.h"
+#include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
 namespace {
