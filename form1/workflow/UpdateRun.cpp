@@ -77,6 +77,7 @@ void Form1::App_RunUpdate(int items, int selected) {
     CloseButton->setEnabled(false);
     LangButton->setEnabled(false);
     g_BlockUsbEnumeration = 1;
+    App_HideUnopenedPrinters();
 
     // 3.2 The run list: one row per checked entry, in list order.
     USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
