@@ -1,7 +1,10 @@
 // Printer-class devices present that do not open: the line under the printer list (how many, why,
 // what helps, in the current language), its log lines, and its going once the cause has gone,
 // through the periodic look as well as through a device notice. Never during an update run.
+#include <QApplication>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QProcess>
 
 #include <cerrno>
 #include <mutex>
@@ -338,6 +341,45 @@ TEST_F(UnopenedPrintersTest, NeverShownDuringOrAfterAnUpdateRun) {
     seam().recheckUnopenedPrinters();
     EXPECT_FALSE(LineShown());
     EXPECT_FALSE(seam().isUnopenedRecheckScheduled());
+}
+
+// Screenshots of the selection page with the line, for a look: only when ZZ_SCREENSHOT_DIR names
+// a directory. The window as Qt draws it, and where ImageMagick's `import` is installed the whole
+// screen as the X server shows it (run under Xvfb with QT_QPA_PLATFORM=xcb).
+TEST_F(UnopenedPrintersTest, Screenshots) {
+    const QString dir = qEnvironmentVariable("ZZ_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "set ZZ_SCREENSHOT_DIR to take screenshots";
+    }
+    const auto save = [&](const QString& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(form->grab().save(QDir(dir).filePath(name + QStringLiteral("-window.png"))));
+        QProcess import;
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                QDir(dir).filePath(name + QStringLiteral(".png"))});
+        while (import.state() != QProcess::NotRunning) {
+            QApplication::processEvents();
+            import.waitForFinished(10);
+        }
+    };
+    Attach("PK66A0012");
+    Attach("PK66A0057");
+    const auto refused = Attach("PK66A0031");
+    const auto held = Attach("PK66A0090");
+    fake.refuseOpen(refused, EACCES);
+    Load();
+    form->move(20, 20);
+    Check(0);
+    save(QStringLiteral("unopened_en"));
+    form->LangButton->click();
+    save(QStringLiteral("unopened_de"));
+
+    // Both reasons, in French (the longest texts): the font at its smallest.
+    fake.refuseOpen(held, EBUSY);
+    form->LangButton->click();
+    form->LangButton->click();
+    form->WndProc(Form1::WM_DEVICECHANGE, Form1::DBT_DEVNODES_CHANGED);
+    save(QStringLiteral("unopened_both_fr"));
 }
 
 }  // namespace
