@@ -3,8 +3,6 @@
 
 #include <QLoggingCategory>
 
-#include <exception>
-
 #include "app/Diagnostics.h"
 #include "app/UnopenedPrinters.h"
 #include "platform/Platform.h"
@@ -52,7 +50,8 @@ void Form1::App_ShowUnopenedPrinters() {
         }
     }
     if (counted.empty() && !gUnopenedPrinters.empty()) {
-        qCInfo(app::lcDevices()) << "Every printer-class device present opens again";
+        qCInfo(app::lcDevices())
+            << "No printer-class device present is refused or held by another program any more";
     }
     gUnopenedPrinters = std::move(counted);
     App_ShowUnopenedPrintersLine();

@@ -305,7 +305,10 @@ TEST_F(UnopenedPrintersTest, EachRefreshLogsEveryDeviceWithItsErrorAndTheClearin
     lines = log.take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].type, QtInfoMsg);
-    EXPECT_EQ(lines[0].text, QStringLiteral("Every printer-class device present opens again"));
+    EXPECT_EQ(
+        lines[0].text,
+        QStringLiteral(
+            "No printer-class device present is refused or held by another program any more"));
 }
 
 TEST_F(UnopenedPrintersTest, NeverShownDuringOrAfterAnUpdateRun) {
