@@ -1,5 +1,6 @@
 // The build-time check of the translation sources: it passes the real tables and refuses a table
-// whose key is missing, doubled, unfinished, empty or unknown.
+// whose key is missing, doubled, unfinished, empty or unknown, or whose text loses or gains a
+// placeholder the program fills.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -74,6 +75,18 @@ const Breakage kBreakages[] = {
                            QStringLiteral("id=\"StrRes_Begin\""));
      },
      "unknown key \"StrRes_Begin\""},
+    {"placeholder lost",
+     [](QString ts) {
+         return ts.replace(QStringLiteral("<translation>%1 Drucker lassen"),
+                           QStringLiteral("<translation>Drucker lassen"));
+     },
+     "StrRes_PrintersNotOpened has the placeholders \"2\" where its source has \"12\""},
+    {"placeholder gained",
+     [](QString ts) {
+         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
+                           QStringLiteral("<translation>Anfang %1</translation>"));
+     },
+     "StrRes_Start has the placeholders \"1\" where its source has \"\""},
     {"not xml", [](QString ts) { return ts.left(ts.size() / 2); }, "ZazizoZED.DE.ts:"},
 };
 
