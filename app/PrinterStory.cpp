@@ -1,5 +1,8 @@
 #include "app/PrinterStory.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace app {
 
 bool StoryEntry::isFailure() const {
@@ -31,23 +34,14 @@ StoryEntry FlashModeSwitchEntry(const FlashModeSwitchResult& result, bool switch
         entry.seconds = result.seconds;
         return entry;
     }
-    using Outcome = CommandGateResult::Outcome;
-    Event event = Event::SwitchNotWritten;
-    switch (result.gate.outcome) {
-        case Outcome::NotOpened:
-            event = Event::SwitchNotOpened;
-            break;
-        case Outcome::NoState:
-            event = Event::SwitchNoState;
-            break;
-        case Outcome::Refused:
-            event = Event::SwitchRefused;
-            break;
-        case Outcome::NotWritten:
-        case Outcome::Written:
-            event = Event::SwitchNotWritten;
-            break;
-    }
+    // By CommandGateResult::Outcome, in its order: a command not sent though the gate says
+    // "written" can only have failed on its way out.
+    static constexpr Event kByGateOutcome[] = {Event::SwitchNotWritten, Event::SwitchNotOpened,
+                                               Event::SwitchNoState, Event::SwitchRefused,
+                                               Event::SwitchNotWritten};
+    const auto outcome = static_cast<std::size_t>(result.gate.outcome);
+    const Event event =
+        outcome < std::size(kByGateOutcome) ? kByGateOutcome[outcome] : Event::SwitchNotWritten;
     StoryEntry entry = Entry(1, event);
     entry.stateCode = result.gate.stateCode;
     entry.error = result.gate.error.message;
@@ -76,23 +70,13 @@ StoryEntry UnlinkedEntry(bool reachedFlashMode, const LinkFinding& link) {
 
 StoryEntry TransferEntry(const firmware::TransferReport& report) {
     using Event = StoryEntry::Event;
-    using Outcome = firmware::TransferReport::Outcome;
-    Event event = Event::SendFailed;
-    switch (report.outcome) {
-        case Outcome::Sent:
-            event = Event::SendDone;
-            break;
-        case Outcome::PackageUnavailable:
-            event = Event::PackageUnavailable;
-            break;
-        case Outcome::NotOpened:
-            event = Event::SendNotOpened;
-            break;
-        case Outcome::WriteFailed:
-        case Outcome::Unexpected:
-            event = Event::SendFailed;
-            break;
-    }
+    // By TransferReport::Outcome, in its order.
+    static constexpr Event kByTransferOutcome[] = {Event::SendDone, Event::PackageUnavailable,
+                                                   Event::SendNotOpened, Event::SendFailed,
+                                                   Event::SendFailed};
+    const auto outcome = static_cast<std::size_t>(report.outcome);
+    const Event event =
+        outcome < std::size(kByTransferOutcome) ? kByTransferOutcome[outcome] : Event::SendFailed;
     StoryEntry entry = Entry(2, event);
     entry.sent = report.sent;
     entry.total = report.total;

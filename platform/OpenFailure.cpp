@@ -1,6 +1,8 @@
 // Why a device did not open: the errno values of Linux and the Win32 error codes of Windows, each
 // mapped here once for every caller.
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/Platform.h"
 
@@ -55,17 +57,10 @@ OpenFailure openFailureOfWin32Error(std::uint32_t code) {
 }
 
 const char* openFailureName(OpenFailure failure) {
-    switch (failure) {
-        case OpenFailure::NoPermission:
-            return "no permission";
-        case OpenFailure::Busy:
-            return "busy";
-        case OpenFailure::Gone:
-            return "gone";
-        case OpenFailure::Other:
-            break;
-    }
-    return "other";
+    // In the enumeration's order.
+    static constexpr const char* kNames[] = {"no permission", "busy", "gone", "other"};
+    const auto index = static_cast<std::size_t>(failure);
+    return index < std::size(kNames) ? kNames[index] : "other";
 }
 
 OpenFailure Platform::classifyOpenError(const Error& error) const {

@@ -114,30 +114,27 @@ private:
 }  // namespace
 
 bool writeAllBlocking(int fd, std::span<const std::uint8_t> bytes, Error* error) {
-    std::uint64_t written = 0;
-    const auto fail = [&](int code) {
-        setError(error, code);
-        if (error != nullptr) {
-            error->written = written;
-        }
-        return false;
-    };
-    while (!bytes.empty()) {
+    const std::size_t size = bytes.size();
+    int failure = 0;
+    while (!bytes.empty() && failure == 0) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
+        if (n > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            failure =
+                EIO;  // a blocking write that takes nothing will take nothing next time either
+        } else if (errno != EINTR) {
+            failure = errno;
         }
-        if (n == 0) {
-            // A blocking write that takes nothing will take nothing next time either.
-            return fail(EIO);
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-        written += static_cast<std::uint64_t>(n);
     }
-    return true;
+    if (failure == 0) {
+        return true;
+    }
+    setError(error, failure);
+    if (error != nullptr) {
+        error->written = size - bytes.size();
+    }
+    return false;
 }
 
 std::unique_ptr<Device> openDevice(std::u16string_view path, Access access, Error* error) {

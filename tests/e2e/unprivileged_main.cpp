@@ -1,6 +1,6 @@
 // The end-to-end tests of printers that an unprivileged user cannot open: the process gives up
 // root first (as an operator's session runs without it), then restarts itself under umockdev's
-// preload and makes its one QApplication, as E2eMain does.
+// preload and makes its one QApplication, as e2e_main.cpp does.
 //
 // Root opens every node whatever its mode, so a node the test makes unreadable refuses only an
 // ordinary user. Started as root, the program becomes "nobody" for good (supplementary groups,
@@ -10,13 +10,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
 #include <cstdio>
+#include <cstdlib>
 
-#include "tools/umockdev/UsblpTestbed.h"
+#include "tests/e2e/e2e_main.h"
 
 namespace {
 
@@ -41,11 +38,5 @@ void BecomeNobody() {
 
 int main(int argc, char** argv) {
     BecomeNobody();
-    vprinter::ensureUmockdevPreload(argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv);
 }

@@ -106,6 +106,16 @@ protected:
     bool LineShown() const { return Line()->isVisible(); }
     QString LineText() const { return LineShown() ? Line()->text() : QString(); }
 
+    // SN-A opens and SN-B is refused for want of permission, SN-A checked: the line shows.
+    platform::FakePlatform::PrinterId LoadWithSecondRefused() {
+        Attach("SN-A");
+        const auto b = Attach("SN-B");
+        fake.refuseOpen(b, EACCES);
+        Load();
+        Check(0);
+        return b;
+    }
+
     static void OtherModel(vprinter::Config& c) {
         c.identity.manufacturer = "QUENLOTT";
         c.identity.model = "RXP5101";
@@ -222,11 +232,7 @@ TEST_F(UnopenedPrintersTest, EveryTextFitsBetweenTheListAndTheWarningSign) {
 }
 
 TEST_F(UnopenedPrintersTest, PeriodicLookFindsTheRefusalLiftedAndRefreshesTheList) {
-    Attach("SN-A");
-    const auto b = Attach("SN-B");
-    fake.refuseOpen(b, EACCES);
-    Load();
-    Check(0);
+    const auto b = LoadWithSecondRefused();
     ASSERT_EQ(LineText(), kOneNoPermissionEn);
     EXPECT_TRUE(seam().isUnopenedRecheckScheduled());
     EXPECT_EQ(seam().unopenedRecheckIntervalMs(), 5000);
@@ -312,11 +318,7 @@ TEST_F(UnopenedPrintersTest, EachRefreshLogsEveryDeviceWithItsErrorAndTheClearin
 }
 
 TEST_F(UnopenedPrintersTest, NeverShownDuringOrAfterAnUpdateRun) {
-    Attach("SN-A");
-    const auto b = Attach("SN-B");
-    fake.refuseOpen(b, EACCES);
-    Load();
-    Check(0);
+    const auto b = LoadWithSecondRefused();
     ASSERT_TRUE(LineShown());
 
     // At every status the run writes: no line, no looking; a device that refuses to open and

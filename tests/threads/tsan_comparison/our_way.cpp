@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "job_main.h"
 #include "shared_data.h"
 #include "threads/Threads.h"
 
@@ -91,25 +92,11 @@ void realRace() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const std::string job = argc > 1 ? argv[1] : "";
-    Shown shown;
-    QObject context;
-    for (int round = 0; round < kRounds; ++round) {
-        if (job == "worker") {
-            worker(round);
-        } else if (job == "runandwait") {
-            runAndWait(round);
-        } else if (job == "callonthread") {
-            callOnThread(&context, shown);
-        } else if (job == "realrace") {
-            realRace();
-            break;
-        } else {
-            std::fprintf(stderr, "usage: our_way worker|runandwait|callonthread|realrace\n");
-            return 2;
-        }
-    }
-    std::printf("our_way %s: %s\n", job.c_str(), failures == 0 ? "ok" : "FAILED");
-    return failures == 0 ? 0 : 1;
+    return RunJob(argc, argv, "our_way",
+                  {{"worker", [](int round, QObject*, Shown&) { worker(round); }},
+                   {"runandwait", [](int round, QObject*, Shown&) { runAndWait(round); }},
+                   {"callonthread",
+                    [](int, QObject* context, Shown& shown) { callOnThread(context, shown); }},
+                   {"realrace", [](int, QObject*, Shown&) { realRace(); }}},
+                  failures);
 }

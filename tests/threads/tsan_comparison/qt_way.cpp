@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "job_main.h"
 #include "shared_data.h"
 
 namespace {
@@ -108,25 +109,11 @@ void realRace() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const std::string job = argc > 1 ? argv[1] : "";
-    Shown shown;
-    QObject context;
-    for (int round = 0; round < kRounds; ++round) {
-        if (job == "concurrent") {
-            concurrent(round);
-        } else if (job == "qthread") {
-            qthread(round);
-        } else if (job == "blocking") {
-            blocking(&context, shown);
-        } else if (job == "realrace") {
-            realRace();
-            break;
-        } else {
-            std::fprintf(stderr, "usage: qt_way concurrent|qthread|blocking|realrace\n");
-            return 2;
-        }
-    }
-    std::printf("qt_way %s: %s\n", job.c_str(), failures == 0 ? "ok" : "FAILED");
-    return failures == 0 ? 0 : 1;
+    return RunJob(
+        argc, argv, "qt_way",
+        {{"concurrent", [](int round, QObject*, Shown&) { concurrent(round); }},
+         {"qthread", [](int round, QObject*, Shown&) { qthread(round); }},
+         {"blocking", [](int, QObject* context, Shown& shown) { blocking(context, shown); }},
+         {"realrace", [](int, QObject*, Shown&) { realRace(); }}},
+        failures);
 }
