@@ -5,6 +5,7 @@
 #include <QListWidgetItem>
 #include <QLocale>
 #include <QStringList>
+#include <QTextDocument>
 
 #include "app/Diagnostics.h"
 #include "form1/Form1.h"
@@ -163,10 +164,13 @@ void Form1::App_ShowRowStory(int row) {
         return;  // nothing happened to it yet: the rows describe themselves as before
     }
     const QString text = App_StoryText(story, gLanguageImageListIndex);
+    // The story carries what the device calls itself: the tooltip, which would take markup for
+    // rich text, gets it as plain text, line by line.
+    const QString tip = Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
     for (QListWidget* column : {static_cast<QListWidget*>(FDUPrinterListBox),
                                 static_cast<QListWidget*>(FDUStatusListBox)}) {
         if (QListWidgetItem* item = column->item(row)) {
-            item->setToolTip(text);
+            item->setToolTip(tip);
             item->setData(Qt::AccessibleDescriptionRole, text);
         }
     }

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct CheckResult {
@@ -57,55 +60,58 @@ const Breakage kBreakages[] = {
          return ts.replace(message, message + message);
      },
      "StrRes_Start appears 2 times"},
-    {"unfinished",
-     [](QString ts) {
-         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
-                           QStringLiteral("<translation type=\"unfinished\">Anfang</translation>"));
-     },
-     "StrRes_Start is marked unfinished"},
-    {"empty",
-     [](QString ts) {
-         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
-                           QStringLiteral("<translation></translation>"));
-     },
-     "StrRes_Start has no text"},
-    {"unknown key",
-     [](QString ts) {
-         return ts.replace(QStringLiteral("id=\"StrRes_Start\""),
-                           QStringLiteral("id=\"StrRes_Begin\""));
-     },
-     "unknown key \"StrRes_Begin\""},
-    {"placeholder lost",
-     [](QString ts) {
-         return ts.replace(QStringLiteral("<translation>%1 Drucker lassen"),
-                           QStringLiteral("<translation>Drucker lassen"));
-     },
-     "StrRes_PrintersNotOpened has the placeholders \"2\" where its source has \"12\""},
-    {"placeholder gained",
-     [](QString ts) {
-         return ts.replace(QStringLiteral("<translation>Anfang</translation>"),
-                           QStringLiteral("<translation>Anfang %1</translation>"));
-     },
-     "StrRes_Start has the placeholders \"1\" where its source has \"\""},
     {"not xml", [](QString ts) { return ts.left(ts.size() / 2); }, "ZazizoZED.DE.ts:"},
+};
+
+// Breakages that replace one piece of the German table by another.
+struct Replacement {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* expectedError;
+};
+
+const Replacement kReplacements[] = {
+    {"unfinished", "<translation>Anfang</translation>",
+     "<translation type=\"unfinished\">Anfang</translation>", "StrRes_Start is marked unfinished"},
+    {"empty", "<translation>Anfang</translation>", "<translation></translation>",
+     "StrRes_Start has no text"},
+    {"unknown key", "id=\"StrRes_Start\"", "id=\"StrRes_Begin\"", "unknown key \"StrRes_Begin\""},
+    {"placeholder lost", "<translation>%1 Drucker lassen", "<translation>Drucker lassen",
+     "StrRes_PrintersNotOpened has the placeholders \"2\" where its source has \"12\""},
+    {"placeholder gained", "<translation>Anfang</translation>",
+     "<translation>Anfang %1</translation>",
+     "StrRes_Start has the placeholders \"1\" where its source has \"\""},
 };
 
 TEST(StringTablesCheck, RefusesABrokenTable) {
     const QString german = readTable("DE");
     ASSERT_TRUE(kStartMessage.match(german).hasMatch());
+    std::vector<std::pair<const char*, const char*>> expected;  // what, expected error
+    std::vector<QString> brokenTables;
     for (const Breakage& b : kBreakages) {
+        expected.emplace_back(b.what, b.expectedError);
+        brokenTables.push_back(b.apply(german));
+    }
+    for (const Replacement& r : kReplacements) {
+        expected.emplace_back(r.what, r.expectedError);
+        brokenTables.push_back(
+            QString(german).replace(QString::fromUtf8(r.from), QString::fromUtf8(r.to)));
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [what, expectedError] = expected[i];
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QString broken = b.apply(german);
-        ASSERT_NE(broken, german) << b.what;
+        const QString& broken = brokenTables[i];
+        ASSERT_NE(broken, german) << what;
         QFile file(dir.filePath(QStringLiteral("ZazizoZED.DE.ts")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(broken.toUtf8());
         file.close();
         const CheckResult r = runCheck({tablePath("EN"), file.fileName()});
-        EXPECT_EQ(r.exitCode, 1) << b.what;
-        EXPECT_TRUE(r.errors.contains(QLatin1String(b.expectedError)))
-            << b.what << ": " << r.errors.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << what;
+        EXPECT_TRUE(r.errors.contains(QLatin1String(expectedError)))
+            << what << ": " << r.errors.toStdString();
     }
 }
 

@@ -70,54 +70,48 @@ struct StoryCase {
     std::vector<bool> failed;  // per step: logged as a warning (true) or as information
 };
 
+// Lines several cases share.
+constexpr const char* kLeft = "[1/3] Left for flash mode 10 s after the command.";
+constexpr const char* kWhole = "[2/3] Took the whole package, {size} bytes.";
+constexpr const char* kNotSent = "[2/3] Not sent: the printer had not reached flash mode.";
+constexpr const char* kNotFound = "[2/3] No flash-mode device with serial number SN-A appeared.";
+constexpr const char* kNotWaited = "[3/3] Not waited for: it received no complete package.";
+
 const StoryCase kStoryCases[] = {
     {"Completes",
      nullptr,
-     {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] Took the whole package, {size} bytes.",
-      "[3/3] Applied the firmware and switched off (gone after a wait of 60 s)."},
+     {kLeft, kWhole, "[3/3] Applied the firmware and switched off (gone after a wait of 60 s)."},
      {false, false, false}},
     {"RefusesTheCommandWhileBusy",
      [](vprinter::Config& c) { c.faults.stateCode = 5; },
-     {"[1/3] Refused the flash-mode command (state code 0x05: CANCELING JOB).",
-      "[2/3] Not sent: the printer had not reached flash mode.",
-      "[3/3] Not waited for: it received no complete package."},
+     {"[1/3] Refused the flash-mode command (state code 0x05: CANCELING JOB).", kNotSent,
+      kNotWaited},
      {true, true, true}},
     {"ReportsNoState",
      [](vprinter::Config& c) { c.faults.noStateField = true; },
-     {"[1/3] Reported no state code, so the flash-mode command was not sent.",
-      "[2/3] Not sent: the printer had not reached flash mode.",
-      "[3/3] Not waited for: it received no complete package."},
+     {"[1/3] Reported no state code, so the flash-mode command was not sent.", kNotSent,
+      kNotWaited},
      {true, true, true}},
     {"NeverLeavesTheBus",
      [](vprinter::Config& c) { c.faults.neverLeaves = true; },
-     {"[1/3] Took the flash-mode command but was still on the bus 20 s later.",
-      "[2/3] Not sent: the printer had not reached flash mode.",
-      "[3/3] Not waited for: it received no complete package."},
+     {"[1/3] Took the flash-mode command but was still on the bus 20 s later.", kNotSent,
+      kNotWaited},
      {true, true, true}},
     {"NeverReturns",
      [](vprinter::Config& c) { c.faults.neverReturns = true; },
-     {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] No flash-mode device with serial number SN-A appeared.",
-      "[3/3] Not waited for: it received no complete package."},
+     {kLeft, kNotFound, kNotWaited},
      {false, true, true}},
     {"ReturnsWithAnotherSerialNumber",
      [](vprinter::Config& c) { c.faults.returnSerial = "SN-Z"; },
-     {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] No flash-mode device with serial number SN-A appeared.",
-      "[3/3] Not waited for: it received no complete package."},
+     {kLeft, kNotFound, kNotWaited},
      {false, true, true}},
     {"UnpluggedDuringTheTransfer",
      [](vprinter::Config& c) { c.faults.unplugAfterBytes = (std::uint64_t{1} << 20) + 5; },
-     {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] Stopped after 1,048,581 of {size} bytes (No such device).",
-      "[3/3] Not waited for: it received no complete package."},
+     {kLeft, "[2/3] Stopped after 1,048,581 of {size} bytes (No such device).", kNotWaited},
      {false, true, true}},
     {"NeverSwitchesOff",
      [](vprinter::Config& c) { c.faults.neverSwitchesOff = true; },
-     {"[1/3] Left for flash mode 10 s after the command.",
-      "[2/3] Took the whole package, {size} bytes.",
-      "[3/3] Still reachable after a wait of 190 s."},
+     {kLeft, kWhole, "[3/3] Still reachable after a wait of 190 s."},
      {false, false, true}},
 };
 
@@ -185,6 +179,21 @@ TEST_F(PrinterStoryTest, ASerialNumberTwoDevicesClaimIsNamed) {
         EXPECT_EQ(S(story[2]),
                   S(QStringLiteral("[2/3] Not sent: 2 devices claim serial number SN-D.")));
     }
+}
+
+// What a device calls itself reaches the tooltip as text, never as markup.
+TEST_F(PrinterStoryTest, ASerialNumberWithMarkupIsShownAsText) {
+    Attach("<b>SN</b><img src=\"x\">", [](vprinter::Config& c) { c.faults.neverReturns = true; });
+    Load();
+    Check(0);
+    Run();
+    const QStringList story = Story(0);
+    ASSERT_EQ(story.size(), 4);
+    EXPECT_EQ(S(story[2]),
+              "[2/3] No flash-mode device with serial number <b>SN</b><img src=\"x\"> appeared.");
+    const QString tip = form->FDUStatusListBox->item(0)->toolTip();
+    EXPECT_FALSE(tip.contains(QStringLiteral("<b>SN"))) << S(tip);
+    EXPECT_TRUE(tip.contains(QStringLiteral("&lt;b&gt;SN&lt;/b&gt;&lt;img"))) << S(tip);
 }
 
 TEST_F(PrinterStoryTest, APrinterWithoutASerialNumberIsNamedAsSuch) {
