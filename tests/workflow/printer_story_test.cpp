@@ -46,6 +46,14 @@ protected:
 
     QStringList Story(int row) const { return RowStory(*form, row); }
 
+    // Loads the window, checks its first printer, runs, and tells that row's story.
+    QStringList RunFirst() {
+        Load();
+        Check(0);
+        Run();
+        return Story(0);
+    }
+
     // The log lines about one printer.
     static std::vector<CapturedLog::Line> LogOf(const QString& serial) {
         std::vector<CapturedLog::Line> mine;
@@ -184,10 +192,7 @@ TEST_F(PrinterStoryTest, ASerialNumberTwoDevicesClaimIsNamed) {
 // What a device calls itself reaches the tooltip as text, never as markup.
 TEST_F(PrinterStoryTest, ASerialNumberWithMarkupIsShownAsText) {
     Attach("<b>SN</b><img src=\"x\">", [](vprinter::Config& c) { c.faults.neverReturns = true; });
-    Load();
-    Check(0);
-    Run();
-    const QStringList story = Story(0);
+    const QStringList story = RunFirst();
     ASSERT_EQ(story.size(), 4);
     EXPECT_EQ(S(story[2]),
               "[2/3] No flash-mode device with serial number <b>SN</b><img src=\"x\"> appeared.");
@@ -198,10 +203,7 @@ TEST_F(PrinterStoryTest, ASerialNumberWithMarkupIsShownAsText) {
 
 TEST_F(PrinterStoryTest, APrinterWithoutASerialNumberIsNamedAsSuch) {
     Attach("");
-    Load();
-    Check(0);
-    Run();
-    const QStringList story = Story(0);
+    const QStringList story = RunFirst();
     ASSERT_EQ(story.size(), 4);
     EXPECT_EQ(
         S(story[2]),
@@ -234,10 +236,7 @@ TEST_F(PrinterStoryTest, ADamagedPackageIsEveryRowsWholeStory) {
     altered[altered.size() / 2] ^= 0x20;
     fake.addResource(platform::kResourceTypeRcData, 111, std::move(altered));
     Attach("SN-A");
-    Load();
-    Check(0);
-    Run();
-    const QStringList story = Story(0);
+    const QStringList story = RunFirst();
     ASSERT_EQ(story.size(), 2);
     EXPECT_EQ(S(story[1]), S(QStringLiteral("Nothing was sent: the firmware package is damaged.")));
 }
