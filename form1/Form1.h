@@ -24,6 +24,7 @@
 #include "ui/strings/Strings.h"
 #include "ui/window/TransferProgress.h"
 #include "app/PrinterStory.h"
+#include "app/UnopenedPrinters.h"
 #include "app/Workflow.h"
 
 class QMouseEvent;
@@ -36,6 +37,7 @@ class CheckedListBox;
 class ImageButton;
 class ListBox;
 class PictureBox;
+class ShrinkingTextLabel;
 class TextLabel;
 }  // namespace ui::window
 
@@ -122,6 +124,9 @@ public:
     ui::window::CheckedListBox* SupportedPrinterCheckedListBox = nullptr;
     ui::window::PictureBox* WarningPicBox = nullptr;
     ui::window::TextLabel* ConnectionWarningLabel = nullptr;
+    // Not in the design: between the list and the warning sign, the line about printers present
+    // that do not open (see App_ShowUnopenedPrinters); hidden while there are none.
+    ui::window::ShrinkingTextLabel* UnopenedPrintersLabel = nullptr;
     QTabWidget* MainTabControl = nullptr;
     QWidget* StartTabPage = nullptr;
     QWidget* panel9 = nullptr;
@@ -171,6 +176,19 @@ private:
     void App_EnumerateSupportedPrintersInIdleMode();
     void App_EnumerateSupportedPrintersInFlashMode();
     void App_ClearPrinterInfo(const QString& param_PrinterMode);
+    // Printer-class devices present that do not open (workflow/UnopenedPrinters.cpp). After every
+    // refresh of the list: the ones it counts (no permission, held by another program) are logged,
+    // one warning each, and told of in UnopenedPrintersLabel (how many, why, what helps), in the
+    // current language; an info line once none are left. While the line is shown and listing is
+    // not blocked, gUnopenedRecheckTimer looks at them every app::kUnopenedRecheckMs and refreshes
+    // the list when one of them changed (a permission or another program's hold changes without a
+    // device notice). An update run hides the line and ends the looking.
+    void App_ShowUnopenedPrinters();
+    void App_ShowUnopenedPrintersLine();
+    void App_RecheckUnopenedPrinters();
+    void App_HideUnopenedPrinters();
+    std::vector<UnopenedDevice> gUnopenedPrinters;  // those the line counts
+    QTimer gUnopenedRecheckTimer;
     // Update run, step [1/3]: switch every selected printer into flash mode.
     void App_SetPrintersInFlashMode();
     void App_BGWorker_SetPrinterInFlashMode();

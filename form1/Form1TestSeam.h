@@ -1,8 +1,8 @@
 // The one way a test reaches inside Form1: for a state no operator can put the window in (a
 // refresh already under way, the string tables gone, a package check against other names), and
-// for the transfer's progress at a moment of the test's choosing. Everything else a test observes
-// as an operator or a harness would: the controls by their objectName, the message runner, the
-// fake bus. The product never includes this header.
+// for the transfer's progress and the look at printers that do not open at a moment of the test's
+// choosing. Everything else a test observes as an operator or a harness would: the controls by
+// their objectName, the message runner, the fake bus. The product never includes this header.
 #pragma once
 
 #include <QString>
@@ -40,6 +40,12 @@ public:
     void watchCommandWrite(bool watch) { window_.App_WatchCommandWrite(watch); }
     void refreshSendProgress() { window_.App_RefreshSendProgress(); }
     bool isSendProgressPolling() const { return window_.gFhxSendProgressTimer.isActive(); }
+
+    // The periodic look at the printers that do not open: whether it is due every so often, and
+    // one look now (the timer's work), so that a test need not wait for it.
+    bool isUnopenedRecheckScheduled() const { return window_.gUnopenedRecheckTimer.isActive(); }
+    int unopenedRecheckIntervalMs() const { return window_.gUnopenedRecheckTimer.interval(); }
+    void recheckUnopenedPrinters() { window_.App_RecheckUnopenedPrinters(); }
 
 private:
     Form1& window_;

@@ -21,6 +21,26 @@ struct Error {
     std::uint64_t written = 0;
 };
 
+// Why a device did not open, in the terms an operator can act on. Every caller that tells an
+// operator or support why (the printer list's line, the support probe) classifies through
+// Platform::classifyOpenError, so that they always agree.
+enum class OpenFailure {
+    NoPermission,  // this user may not open it (Linux EACCES, EPERM; Windows ERROR_ACCESS_DENIED)
+    Busy,          // another program holds it (Linux EBUSY: usblp admits one open at a time;
+                   // Windows ERROR_SHARING_VIOLATION, ERROR_BUSY)
+    Gone,          // it is not there any more: unplugged meanwhile, or another appearance by now
+    Other,
+};
+
+// The two systems' codes, each compiled on every system (their values are fixed), so that either
+// mapping can be checked anywhere.
+OpenFailure openFailureOfErrno(int code);
+OpenFailure openFailureOfWin32Error(std::uint32_t code);
+
+// A short English name of the class ("no permission", "busy", "gone", "other") for logs and the
+// support probe.
+const char* openFailureName(OpenFailure failure);
+
 enum class Access {
     SharedReadWrite,  // identification, state, commands, replies, presence tests
     ExclusiveWrite,   // the firmware transfer: no other handle may be open meanwhile
@@ -98,6 +118,9 @@ public:
                                                Error* error) = 0;
     // Null when notices are not available.
     virtual std::unique_ptr<DeviceWatcher> watchDevices() = 0;
+    // What an Error of this platform's openDevice means. By default the codes of the system this
+    // build runs on: Win32 errors on Windows, errno values elsewhere.
+    virtual OpenFailure classifyOpenError(const Error& error) const;
 
     // The module resources, one step each, each able to fail on its own (null or 0).
     virtual ModuleHandle ownModule() = 0;

@@ -15,6 +15,11 @@ namespace {
 
 std::int32_t gLastEnumerationCount = 0;
 
+// Left by OpenCurrentDevice for the enumeration, which records the devices that do not open.
+bool gLastOpenFailed = false;
+platform::Error gLastOpenError;
+std::vector<UnopenedDevice> gUnopenedDevices;
+
 // The platform may hand out any number of unusable entries; the listing still has to end.
 constexpr std::size_t kMaxInterfaceIndex = 4096;
 
@@ -22,7 +27,13 @@ void Identify(USBPrinterClassDeviceInfo& block) {
     for (std::int32_t i = 0; i < block.DeviceCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         Lib_SetUSBDeviceFilePath(1, block.DevicePath[slot].view());
+        gLastOpenFailed = false;
         IdentifyCurrentDevice(block.ProductName[slot], block.SerialNumber[slot]);
+        if (gLastOpenFailed) {
+            gUnopenedDevices.push_back({std::u16string(block.DevicePath[slot].view()),
+                                        gLastOpenError,
+                                        platform::current().classifyOpenError(gLastOpenError)});
+        }
     }
 }
 
@@ -41,6 +52,7 @@ std::int32_t Lib_EnumeratePrinterClassPnPDevices(USBPrinterClassDeviceInfo* bloc
         return gLastEnumerationCount;
     }
     ClearDeviceBlock(*block, true);
+    gUnopenedDevices.clear();
     const std::int32_t count = platform::guarded<std::int32_t>(0, [&] {
         std::unique_ptr<platform::InterfaceList> list = platform::current().listPrinterInterfaces();
         if (!list) {
@@ -144,12 +156,18 @@ void NoteCurrentDeviceFailure(DeviceFailure::Step step, const platform::Error& e
 
 std::unique_ptr<platform::Device> OpenCurrentDevice() {
     platform::Error error;
-    auto device = platform::current().openDevice(CurrentDevicePath.view(),
-                                                 platform::Access::SharedReadWrite, &error);
+    std::unique_ptr<platform::Device> device = platform::current().openDevice(
+        CurrentDevicePath.view(), platform::Access::SharedReadWrite, &error);
     if (!device) {
         NoteCurrentDeviceFailure(DeviceFailure::Step::Open, error);
+        gLastOpenFailed = true;
+        gLastOpenError = std::move(error);
     }
     return device;
+}
+
+const std::vector<UnopenedDevice>& UnopenedDevicesOfLastEnumeration() {
+    return gUnopenedDevices;
 }
 
 std::int32_t QueryDeviceId() {

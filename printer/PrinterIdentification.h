@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "printer/FixedString.h"
@@ -35,6 +37,19 @@ struct DeviceFailure {
 const DeviceFailure& CurrentDeviceFailure();
 void ClearCurrentDeviceFailure();
 void NoteCurrentDeviceFailure(DeviceFailure::Step step, const platform::Error& error);
+
+// A device the last enumeration recorded but could not open to identify it: its path, the
+// platform's error and what that means (platform::Platform::classifyOpenError).
+struct UnopenedDevice {
+    std::u16string path;
+    platform::Error error;
+    platform::OpenFailure failure = platform::OpenFailure::Other;
+};
+
+// The devices among those the last Lib_EnumeratePrinterClassPnPDevices (with a block) recorded
+// that did not open, in slot order. Each such enumeration starts the record afresh; one whose
+// listing fails leaves it empty. A device that opens is never in it, whatever it calls itself.
+const std::vector<UnopenedDevice>& UnopenedDevicesOfLastEnumeration();
 
 // mode 0: forget the current path. mode 1: a non-empty `path` becomes the current path (cut to
 // 255 characters); an empty one changes nothing. Any other mode: nothing.

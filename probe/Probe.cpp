@@ -53,6 +53,29 @@ void line(std::string& out, const char* label, const std::string& value) {
     out += padded + value + "\n";
 }
 
+// What the failure to open means and what helps, in the classes of the utility's line under its
+// printer list (the same classification: platform::Platform::classifyOpenError).
+std::string whyNot(const platform::Error& error) {
+    const platform::OpenFailure failure = platform::current().classifyOpenError(error);
+    const std::string name = platform::openFailureName(failure);
+    switch (failure) {
+        case platform::OpenFailure::NoPermission:
+#ifdef _WIN32
+            return name + ": this user may not open it; start the utility as administrator";
+#else
+            return name + ": this user may not open it; see \"Printer access without root\" in " +
+                   "the README";
+#endif
+        case platform::OpenFailure::Busy:
+            return name + ": another program holds it open; close that program";
+        case platform::OpenFailure::Gone:
+            return name + ": it left the bus while the probe looked";
+        case platform::OpenFailure::Other:
+            break;
+    }
+    return name;
+}
+
 std::string listedAs(std::u16string_view productName) {
     if (productName == std::u16string_view(FDU_PRODUCT_NAME)) {
         return "this build's product: listed";
@@ -82,6 +105,7 @@ std::string paragraph(std::u16string_view path) {
         platform::current().openDevice(path, platform::Access::SharedReadWrite, &error);
     if (!device) {
         line(out, "opens", "no: " + describe(error));
+        line(out, "why not", whyNot(error));
         line(out, "state code", stateText(-1));
         return out;
     }

@@ -12,6 +12,7 @@
 
 #include "ui/window/Design.h"
 #include "ui/window/Layouts.h"
+#include "ui/window/ShrinkingTextLabel.h"
 #include "ui/window/Widgets.h"
 
 using ui::window::AnimatedImageButton;
@@ -23,6 +24,7 @@ using ui::window::ImageButton;
 using ui::window::ListBox;
 using ui::window::PictureBox;
 using ui::window::segoeUi;
+using ui::window::ShrinkingTextLabel;
 using ui::window::Slant;
 using ui::window::TableLayout;
 using ui::window::TextLabel;
@@ -190,6 +192,8 @@ void Form1::InitializeComponent() {
 
     gFhxSendProgressTimer.setInterval(kSendProgressPollMs);
     connect(&gFhxSendProgressTimer, &QTimer::timeout, this, &Form1::App_RefreshSendProgress);
+    gUnopenedRecheckTimer.setInterval(app::kUnopenedRecheckMs);
+    connect(&gUnopenedRecheckTimer, &QTimer::timeout, this, &Form1::App_RecheckUnopenedPrinters);
 }
 
 void Form1::composeCaptionRow() {
@@ -277,6 +281,16 @@ void Form1::composeSelectionPage() {
     WarningPicBox->setImage(QString::fromLatin1(ui::images::kWarningSign));
     WarningPicBox->setAccessibleName(QStringLiteral("Warning"));
     panel->addDocked(WarningPicBox, DockLayout::Edge::Bottom, dip(35));
+
+    // Not in the design: in the room between the list and the warning sign, the line about
+    // printers present that do not open (App_ShowUnopenedPrinters). Its font shrinks from 9 pt to
+    // no less than 7 pt until the whole text fits; hidden while there is nothing to tell.
+    UnopenedPrintersLabel =
+        makeControl<ShrinkingTextLabel>(panel2, "UnopenedPrintersLabel", 9.0, 7.0);
+    setColours(UnopenedPrintersLabel, colour::Firebrick, colour::LightGray);
+    UnopenedPrintersLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    UnopenedPrintersLabel->hide();
+    panel->addDocked(UnopenedPrintersLabel, DockLayout::Edge::Fill);
 }
 
 void Form1::composeStartPage() {

@@ -70,6 +70,8 @@ void Form1::App_ChangeLanguage(int param_LangIndex) {
         SupportedPrinterCheckedListBox->setAccessibleName(SupportedPrinterLabel->text());
         FDUPrinterListBox->setAccessibleName(PrinterSerialNumLabel->text());
         FDUStatusListBox->setAccessibleName(FDUStatusLabel->text());
+        // Not in the design: the line about printers that do not open, when it is shown.
+        App_ShowUnopenedPrintersLine();
         QCoreApplication::processEvents();
     } catch (const std::exception&) {
         App_ShowCurrentFailure();

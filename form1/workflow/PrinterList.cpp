@@ -38,6 +38,8 @@ void Form1::App_EnumerateSupportedPrintersInIdleMode() {
                 SupportedPrinterCheckedListBox->setUpdatesEnabled(true);
             }
         }
+        // Not in the design: the devices of this listing that did not open.
+        App_ShowUnopenedPrinters();
         App_PumpEvents();
     } catch (...) {
         App_ShowCurrentFailure();

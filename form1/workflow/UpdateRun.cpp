@@ -79,6 +79,7 @@ void Form1::App_RunUpdate(int items, int selected) {
     CloseButton->setEnabled(false);
     LangButton->setEnabled(false);
     g_BlockUsbEnumeration = 1;
+    App_HideUnopenedPrinters();
 
     // The run list: one row per checked entry, in list order, each with its printer's story.
     USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;

@@ -41,6 +41,10 @@ public:
     std::unique_ptr<Device> openDevice(std::u16string_view path, Access access,
                                        Error* error) override;
     std::unique_ptr<DeviceWatcher> watchDevices() override;
+    // The bus's errors are errno values on every system (see refuseOpen).
+    OpenFailure classifyOpenError(const Error& error) const override {
+        return openFailureOfErrno(error.code);
+    }
     // Whether a watcher's wait handle is ready now, without draining it.
     static bool isReady(WaitHandle handle);
 

@@ -5,9 +5,10 @@
 
 #include <QApplication>
 
+#include "tests/e2e/e2e_main.h"
 #include "tools/umockdev/UsblpTestbed.h"
 
-int main(int argc, char** argv) {
+int e2e::RunTests(int argc, char** argv) {
     vprinter::ensureUmockdevPreload(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,3 +17,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#ifndef ZZ_E2E_OWN_MAIN
+int main(int argc, char** argv) {
+    return e2e::RunTests(argc, argv);
+}
+#endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,43 @@ TEST(Utf, RoundTripsNonAsciiAndReplacesBrokenSequences) {
                                 "b"),
               u"a\uFFFDb");
     EXPECT_EQ(platform::toUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+// Why a device did not open, from either system's codes: only these tell the operator something
+// to do (no permission, held by another program) or that the device went meanwhile.
+TEST(OpenFailure, ErrnoAndWin32CodesMapToTheSameClasses) {
+    using F = platform::OpenFailure;
+    struct Case {
+        int code;
+        F failure;
+    };
+    for (const Case c :
+         {Case{EACCES, F::NoPermission}, Case{EPERM, F::NoPermission}, Case{EBUSY, F::Busy},
+          Case{ENODEV, F::Gone}, Case{ENOENT, F::Gone}, Case{ENXIO, F::Gone}, Case{EIO, F::Other},
+          Case{EINVAL, F::Other}, Case{0, F::Other}}) {
+        EXPECT_EQ(platform::openFailureOfErrno(c.code), c.failure) << c.code;
+    }
+    // ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_BUSY, ERROR_FILE_NOT_FOUND,
+    // ERROR_PATH_NOT_FOUND, ERROR_DEV_NOT_EXIST, ERROR_NO_SUCH_DEVICE, ERROR_DEVICE_NOT_CONNECTED,
+    // ERROR_GEN_FAILURE, ERROR_INVALID_NAME; 13 and 16 are errno's EACCES and EBUSY, not Win32's.
+    for (const Case c :
+         {Case{5, F::NoPermission}, Case{32, F::Busy}, Case{170, F::Busy}, Case{2, F::Gone},
+          Case{3, F::Gone}, Case{55, F::Gone}, Case{433, F::Gone}, Case{1167, F::Gone},
+          Case{31, F::Other}, Case{123, F::Other}, Case{13, F::Other}, Case{16, F::Other}}) {
+        EXPECT_EQ(platform::openFailureOfWin32Error(static_cast<std::uint32_t>(c.code)), c.failure)
+            << c.code;
+    }
+    // The fake bus speaks errno on every system; the real platform its system's codes.
+    platform::FakePlatform fake;
+    EXPECT_EQ(fake.classifyOpenError({EACCES, "Permission denied"}), F::NoPermission);
+    EXPECT_EQ(fake.classifyOpenError({EBUSY, "Device or resource busy"}), F::Busy);
+#ifdef _WIN32
+    EXPECT_EQ(platform::native().classifyOpenError({5, "Access is denied."}), F::NoPermission);
+    EXPECT_EQ(platform::native().classifyOpenError({32, "sharing violation"}), F::Busy);
+#else
+    EXPECT_EQ(platform::native().classifyOpenError({EACCES, "Permission denied"}), F::NoPermission);
+    EXPECT_EQ(platform::native().classifyOpenError({EBUSY, "Device or resource busy"}), F::Busy);
+#endif
 }
 
 TEST(ErrorBox, GoesThroughTheInstalledHook) {

@@ -1,4 +1,7 @@
+#include <cerrno>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/printer/printer_test_support.h"
 
@@ -128,6 +131,56 @@ TEST_F(Enumeration, UnavailablePathsAreSkippedAndAFailedListingKeepsTheBlockEmpt
     EXPECT_EQ(gUSBPrinterClassDeviceInfo.DeviceCount, 0);
     EXPECT_TRUE(gUSBPrinterClassDeviceInfo.DevicePath[0].empty());
     EXPECT_EQ(Lib_EnumeratePrinterClassPnPDevices(nullptr), 1);
+}
+
+// The devices that do not open are kept with the platform's own error and its class, in slot
+// order; one that opens is never among them, whatever its id says, and every enumeration (a
+// failed listing too) starts afresh.
+TEST_F(Enumeration, KeepsTheDevicesThatDoNotOpenWithTheirErrors) {
+    fake.attachPrinter(PrinterConfig("A"));
+    const auto refused = fake.attachPrinter(PrinterConfig("B"));
+    vprinter::Config unreadable = PrinterConfig("C");
+    unreadable.faults.idQueryFails = true;  // opens, but says nothing: not kept
+    fake.attachPrinter(unreadable);
+    const auto held = fake.attachPrinter(PrinterConfig("D"));
+    const auto gone = fake.attachPrinter(PrinterConfig("E"));
+    fake.refuseOpen(refused, EACCES);
+    fake.refuseOpen(gone, ENODEV);
+    platform::Error error;
+    auto holder = fake.openDevice(fake.pathOf(held), platform::Access::SharedReadWrite, &error);
+    ASSERT_NE(holder, nullptr);
+
+    ASSERT_EQ(Enumerate(), 5);
+
+    struct Expected {
+        platform::FakePlatform::PrinterId id;
+        int code;
+        const char* message;
+        platform::OpenFailure failure;
+    };
+    const Expected expected[] = {
+        {refused, EACCES, "Permission denied", platform::OpenFailure::NoPermission},
+        {held, EBUSY, "Device or resource busy", platform::OpenFailure::Busy},
+        {gone, ENODEV, "No such device", platform::OpenFailure::Gone},
+    };
+    const std::vector<UnopenedDevice>& unopened = UnopenedDevicesOfLastEnumeration();
+    ASSERT_EQ(unopened.size(), std::size(expected));
+    for (std::size_t i = 0; i < unopened.size(); ++i) {
+        EXPECT_EQ(unopened[i].path, fake.pathOf(expected[i].id)) << i;
+        EXPECT_EQ(unopened[i].error.code, expected[i].code) << i;
+        EXPECT_EQ(unopened[i].error.message, expected[i].message) << i;
+        EXPECT_EQ(unopened[i].failure, expected[i].failure) << i;
+    }
+
+    holder.reset();
+    fake.refuseOpen(refused, 0);
+    ASSERT_EQ(Enumerate(), 5);
+    ASSERT_EQ(UnopenedDevicesOfLastEnumeration().size(), 1u);
+    EXPECT_EQ(UnopenedDevicesOfLastEnumeration()[0].path, fake.pathOf(gone));
+
+    fake.failListing(true);
+    Enumerate();
+    EXPECT_TRUE(UnopenedDevicesOfLastEnumeration().empty());
 }
 
 TEST(SupportedPrinterFilter, MatchesTheWholeNameExactly) {

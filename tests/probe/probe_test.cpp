@@ -1,5 +1,6 @@
 // The support probe against virtual printers on the fake bus: one paragraph per device, in the
-// bus's order, telling whether it opens and why not, its id fields and its state.
+// bus's order, telling whether it opens and why not (the system's error and what it means), its id
+// fields and its state.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -43,6 +44,17 @@ const std::string kBusy =
 const std::string kRefused =
     "  opens:         no: Permission denied (error " + std::to_string(EACCES) + ")";
 const std::string kNoState = "  state code:    -1 (no state readable: takes no commands)";
+// Why not, in the classes of the utility's line under its printer list.
+const std::string kWhyBusy =
+    "  why not:       busy: another program holds it open; close that program";
+#ifdef _WIN32
+const std::string kWhyRefused =
+    "  why not:       no permission: this user may not open it; start the utility as administrator";
+#else
+const std::string kWhyRefused =
+    "  why not:       no permission: this user may not open it; see \"Printer access without "
+    "root\" in the README";
+#endif
 
 const std::vector<ProbeCase> kCases = {
     {Kind::Openable,
@@ -50,8 +62,8 @@ const std::vector<ProbeCase> kCases = {
      {"  opens:         yes", "  manufacturer:  NOL", "  model:         PKR6600u",
       "  serial number: PK-OPEN", "  product name:  NOL PKR6600u (this build's product: listed)",
       "  state code:    0 (IDLE: takes commands)"}},
-    {Kind::HeldByAnother, "PK-BUSY", {kBusy, kNoState}},
-    {Kind::AccessRefused, "PK-DENIED", {kRefused, kNoState}},
+    {Kind::HeldByAnother, "PK-BUSY", {kBusy, kWhyBusy, kNoState}},
+    {Kind::AccessRefused, "PK-DENIED", {kRefused, kWhyRefused, kNoState}},
     {Kind::IdUnreadable,
      "PK-NOID",
      {"  opens:         yes",

@@ -1,5 +1,6 @@
 // The build-time check of the translation sources: it passes the real tables and refuses a table
-// whose key is missing, doubled, unfinished, empty or unknown.
+// whose key is missing, doubled, unfinished, empty or unknown, or whose text loses or gains a
+// placeholder the program fills.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -76,6 +77,11 @@ const Replacement kReplacements[] = {
     {"empty", "<translation>Anfang</translation>", "<translation></translation>",
      "StrRes_Start has no text"},
     {"unknown key", "id=\"StrRes_Start\"", "id=\"StrRes_Begin\"", "unknown key \"StrRes_Begin\""},
+    {"placeholder lost", "<translation>%1 Drucker lassen", "<translation>Drucker lassen",
+     "StrRes_PrintersNotOpened has the placeholders \"2\" where its source has \"12\""},
+    {"placeholder gained", "<translation>Anfang</translation>",
+     "<translation>Anfang %1</translation>",
+     "StrRes_Start has the placeholders \"1\" where its source has \"\""},
 };
 
 TEST(StringTablesCheck, RefusesABrokenTable) {

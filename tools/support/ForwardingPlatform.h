@@ -28,6 +28,9 @@ public:
         return inner_.openDevice(path, access, error);
     }
     std::unique_ptr<DeviceWatcher> watchDevices() override { return inner_.watchDevices(); }
+    OpenFailure classifyOpenError(const Error& error) const override {
+        return inner_.classifyOpenError(error);
+    }
 
     ModuleHandle ownModule() override { return inner_.ownModule(); }
     ResourceHandle findResource(ModuleHandle module, int type, int id) override {

@@ -6,6 +6,7 @@
 #include "tools/umockdev/UsblpTestbed.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -484,6 +485,12 @@ void UsblpTestbed::Impl::onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClie
         if (p.live && p.live->node->where.minor == port.minor) {
             node = p.live->node;
         }
+    }
+    // umockdev's preload connects to the node's socket after every open() of it, also one that
+    // failed because the node's mode refuses this user (a test running unprivileged). A failed
+    // open takes nothing on usblp: that client is no holder (and has no fd to ask through).
+    if (node != nullptr && ::access(bed.nodePath(port.minor).c_str(), W_OK) != 0) {
+        node = nullptr;
     }
     // No appearance on the minor (it went between the client's open and its connect): every
     // request of this client gets ENODEV.

@@ -7,7 +7,9 @@
 // printer's model (platform/fake/VirtualPrinter.h). The kernel's habits are kept: the lowest free
 // lp minor on every arrival (a printer that restarts comes back as the same lp0) and a new device
 // address on every arrival; one open at a time (a second one gets EBUSY); ENODEV on an fd whose
-// device has gone.
+// device has gone. The node's file inside the testbed (rootDir() + the appearance's node) has a
+// mode like a real node's: run unprivileged, a test that takes away its read and write permission
+// sees open() refused with EACCES, and that refused open holds nothing.
 //
 // The process must run under umockdev's preload (see ensureUmockdevPreload). While a testbed
 // exists, every /dev/usb/lp0../dev/usb/lp15 of this process resolves inside the testbed, whether a

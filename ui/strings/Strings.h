@@ -112,9 +112,23 @@ inline constexpr const char* StrRes_StoryWaitSkipped = "StrRes_StoryWaitSkipped"
 inline constexpr const char* StrRes_StoryStillReachable = "StrRes_StoryStillReachable";
 inline constexpr const char* StrRes_StoryCompleted = "StrRes_StoryCompleted";
 
+// The line under the printer list while printer-class devices are present that do not open: how
+// many ("1 printer ...: %1", "%1 printers ...: %2"), then why and what helps (the reason's text
+// fills the last placeholder). The remedy for no permission differs between Linux and Windows.
+inline constexpr const char* StrRes_OnePrinterNotOpened = "StrRes_OnePrinterNotOpened";
+inline constexpr const char* StrRes_PrintersNotOpened = "StrRes_PrintersNotOpened";
+inline constexpr const char* StrRes_NotOpenedNoPermission = "StrRes_NotOpenedNoPermission";
+inline constexpr const char* StrRes_NotOpenedNoPermissionWindows =
+    "StrRes_NotOpenedNoPermissionWindows";
+inline constexpr const char* StrRes_NotOpenedInUse = "StrRes_NotOpenedInUse";
+inline constexpr const char* StrRes_NotOpenedNoPermissionOrInUse =
+    "StrRes_NotOpenedNoPermissionOrInUse";
+inline constexpr const char* StrRes_NotOpenedNoPermissionOrInUseWindows =
+    "StrRes_NotOpenedNoPermissionOrInUseWindows";
+
 // Every key, once. Each of the four tables holds exactly these; the build refuses a translation
 // source that misses one, leaves one empty or unfinished, or carries one that is not listed here.
-inline constexpr std::array<const char*, 64> kStringKeys = {
+inline constexpr std::array<const char*, 71> kStringKeys = {
     StrRes_SupportedPrinterList,
     StrRes_InstructionCaption,
     StrRes_Instructions,
@@ -179,6 +193,13 @@ inline constexpr std::array<const char*, 64> kStringKeys = {
     StrRes_StoryWaitSkipped,
     StrRes_StoryStillReachable,
     StrRes_StoryCompleted,
+    StrRes_OnePrinterNotOpened,
+    StrRes_PrintersNotOpened,
+    StrRes_NotOpenedNoPermission,
+    StrRes_NotOpenedNoPermissionWindows,
+    StrRes_NotOpenedInUse,
+    StrRes_NotOpenedNoPermissionOrInUse,
+    StrRes_NotOpenedNoPermissionOrInUseWindows,
 };
 
 // Position of `key` in kStringKeys, or -1 when it is not a key of the tables.

@@ -1,5 +1,6 @@
 // Build-time check of the translation sources: every table must carry every key of kStringKeys
-// exactly once, with a finished, non-empty translation, and no key the program does not know.
+// exactly once, with a finished, non-empty translation that keeps its source's placeholders (%1 ..
+// %9, which the program fills), and no key the program does not know.
 // lrelease alone would silently drop an unfinished or empty message, and the operator would then
 // see an empty label in that language.
 #include "ui/strings/Strings.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,7 @@ namespace {
 
 struct Message {
     QString id;
+    QString source;
     QString translation;
     QString type;
     bool hasTranslation = false;
@@ -25,7 +28,9 @@ Message readMessage(QXmlStreamReader& xml) {
     Message m;
     m.id = xml.attributes().value(QStringLiteral("id")).toString();
     while (xml.readNextStartElement()) {
-        if (xml.name() == QStringLiteral("translation")) {
+        if (xml.name() == QStringLiteral("source")) {
+            m.source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.name() == QStringLiteral("translation")) {
             m.hasTranslation = true;
             m.type = xml.attributes().value(QStringLiteral("type")).toString();
             m.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -34,6 +39,20 @@ Message readMessage(QXmlStreamReader& xml) {
         }
     }
     return m;
+}
+
+// The placeholders %1 .. %9 a text holds, each once, as a sorted string ("12" for "%2 ... %1").
+std::string placeholders(const QString& text) {
+    std::string found;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar digit = text[i + 1];
+        if (text[i] == QLatin1Char('%') && digit >= QLatin1Char('1') && digit <= QLatin1Char('9') &&
+            found.find(digit.toLatin1()) == std::string::npos) {
+            found += digit.toLatin1();
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // Returns the number of faults found in one file, each reported on stderr.
@@ -68,6 +87,11 @@ int checkFile(const QString& path) {
         } else if (!m.type.isEmpty()) {
             std::fprintf(stderr, "%s: %s is marked %s\n", name.constData(), id.constData(),
                          m.type.toUtf8().constData());
+            ++faults;
+        } else if (placeholders(m.translation) != placeholders(m.source)) {
+            std::fprintf(stderr, "%s: %s has the placeholders \"%s\" where its source has \"%s\"\n",
+                         name.constData(), id.constData(), placeholders(m.translation).c_str(),
+                         placeholders(m.source).c_str());
             ++faults;
         }
     }

@@ -352,5 +352,40 @@ Kein Drucker hat Daten erhalten.</translation>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
         <translation>[3/3] Firmware übernommen und ausgeschaltet (nach %1 s Warten nicht mehr da).</translation>
     </message>
+    <message id="StrRes_OnePrinterNotOpened">
+        <source>1 printer cannot be opened: %1</source>
+        <extracomment>the line under the printer list, one printer: %1 is the reason with its remedy (one of the StrRes_NotOpened texts)</extracomment>
+        <translation>1 Drucker lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message id="StrRes_PrintersNotOpened">
+        <source>%1 printers cannot be opened: %2</source>
+        <extracomment>the line under the printer list, two or more printers: %1 their number, %2 the reason with its remedy</extracomment>
+        <translation>%1 Drucker lassen sich nicht öffnen: %2</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermission">
+        <source>no permission. See “Printer access without root” in the README.</source>
+        <extracomment>reason and remedy after the colon of that line (Linux): this user may not open the printer; the quoted section title stays in English, as in the README</extracomment>
+        <translation>keine Berechtigung. Siehe „Printer access without root“ in der README.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionWindows">
+        <source>no permission. Start the utility as administrator.</source>
+        <extracomment>reason and remedy after the colon of that line (Windows): this user may not open the printer</extracomment>
+        <translation>keine Berechtigung. Starten Sie das Programm als Administrator.</translation>
+    </message>
+    <message id="StrRes_NotOpenedInUse">
+        <source>in use by another program. Close that program.</source>
+        <extracomment>reason and remedy after the colon of that line: another program holds the printer open</extracomment>
+        <translation>von einem anderen Programm belegt. Schließen Sie dieses Programm.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionOrInUse">
+        <source>no permission or in use. See “Printer access without root” in the README.</source>
+        <extracomment>reason and remedy after the colon of that line (Linux): some printers may not be opened by this user, others are held by another program; the README's section tells what helps in either case</extracomment>
+        <translation>keine Berechtigung oder belegt. Siehe „Printer access without root“ in der README.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionOrInUseWindows">
+        <source>no permission or in use. Start the utility as administrator and close other programs.</source>
+        <extracomment>reason and remedy after the colon of that line (Windows): some printers may not be opened by this user, others are held by another program</extracomment>
+        <translation>keine Berechtigung oder belegt. Als Administrator starten und andere Programme schließen.</translation>
+    </message>
 </context>
 </TS>

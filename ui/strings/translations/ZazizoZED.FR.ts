@@ -353,5 +353,40 @@ Aucune imprimante n'a reçu de données.</translation>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
         <translation>[3/3] Micrologiciel appliqué, imprimante éteinte (disparue après %1&#xa0;s d'attente).</translation>
     </message>
+    <message id="StrRes_OnePrinterNotOpened">
+        <source>1 printer cannot be opened: %1</source>
+        <extracomment>the line under the printer list, one printer: %1 is the reason with its remedy (one of the StrRes_NotOpened texts)</extracomment>
+        <translation>Impossible d'ouvrir 1 imprimante&#xa0;: %1</translation>
+    </message>
+    <message id="StrRes_PrintersNotOpened">
+        <source>%1 printers cannot be opened: %2</source>
+        <extracomment>the line under the printer list, two or more printers: %1 their number, %2 the reason with its remedy</extracomment>
+        <translation>Impossible d'ouvrir %1 imprimantes&#xa0;: %2</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermission">
+        <source>no permission. See “Printer access without root” in the README.</source>
+        <extracomment>reason and remedy after the colon of that line (Linux): this user may not open the printer; the quoted section title stays in English, as in the README</extracomment>
+        <translation>accès refusé. Voir «&#xa0;Printer access without root&#xa0;» dans le README.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionWindows">
+        <source>no permission. Start the utility as administrator.</source>
+        <extracomment>reason and remedy after the colon of that line (Windows): this user may not open the printer</extracomment>
+        <translation>accès refusé. Lancez l'utilitaire en tant qu'administrateur.</translation>
+    </message>
+    <message id="StrRes_NotOpenedInUse">
+        <source>in use by another program. Close that program.</source>
+        <extracomment>reason and remedy after the colon of that line: another program holds the printer open</extracomment>
+        <translation>en cours d'utilisation par un autre programme. Fermez-le.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionOrInUse">
+        <source>no permission or in use. See “Printer access without root” in the README.</source>
+        <extracomment>reason and remedy after the colon of that line (Linux): some printers may not be opened by this user, others are held by another program; the README's section tells what helps in either case</extracomment>
+        <translation>accès refusé ou occupées. Voir «&#xa0;Printer access without root&#xa0;» dans le README.</translation>
+    </message>
+    <message id="StrRes_NotOpenedNoPermissionOrInUseWindows">
+        <source>no permission or in use. Start the utility as administrator and close other programs.</source>
+        <extracomment>reason and remedy after the colon of that line (Windows): some printers may not be opened by this user, others are held by another program</extracomment>
+        <translation>accès refusé ou occupées. Lancez l'utilitaire en administrateur, fermez les autres programmes.</translation>
+    </message>
 </context>
 </TS>
