@@ -400,6 +400,12 @@ bool FakePlatform::isReady(WaitHandle handle) {
 #endif
 }
 
+bool FakePlatform::noticesWaiting() const {
+    std::lock_guard lock(bus_->mutex);
+    return std::any_of(bus_->watchers.begin(), bus_->watchers.end(),
+                       [](const Doorbell* bell) { return isReady(bell->handle()); });
+}
+
 FakePlatform::FakePlatform() : bus_(std::make_shared<FakeBus>()) {
     bus_->tick = &tick_;
     setErrorBoxHook([this](std::u16string_view caption, std::u16string_view text) {

@@ -85,6 +85,8 @@ public:
     void refuseOpen(PrinterId id, int code);
     // Every arrival and departure so far (watchers see the same ones).
     std::uint64_t presenceChanges() const;
+    // Whether some watcher has a change it has not drained yet.
+    bool noticesWaiting() const;
 
     // --- resources -----------------------------------------------------------------------------
     enum class ResourceStep { None, Module, Find, Load, Lock };

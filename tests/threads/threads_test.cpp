@@ -62,10 +62,16 @@ TEST(BackgroundWorker, WorkThatThrowsStillEndsTheBusyState) {
     EXPECT_FALSE(worker.isBusy());
 }
 
+// The work goes on until the UI thread's timer has fired, which it can only do if the wait
+// handles events (a wait that did not would end at the work's own limit, with the timer unfired).
 TEST(BackgroundWorker, RunAndWaitKeepsHandlingEvents) {
-    bool timerFired = false;
+    std::atomic<bool> timerFired{false};
     QTimer::singleShot(5, [&] { timerFired = true; });
-    threads::BackgroundWorker::runAndWait([] { std::this_thread::sleep_for(100ms); });
+    threads::BackgroundWorker::runAndWait([&] {
+        for (int i = 0; i < 10000 && !timerFired; ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
     EXPECT_TRUE(timerFired);
 }
 

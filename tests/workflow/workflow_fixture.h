@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QStringList>
 
@@ -165,8 +166,14 @@ protected:
     void Check(int entry) { form->SupportedPrinterCheckedListBox->setEntryChecked(entry, true); }
 
     // Lets the device notices the bus raised reach the window (they come through a notifier on
-    // the watcher's wait handle, so the event loop has to look at it).
+    // the watcher's wait handle, so the event loop has to look at it). On Windows the notifier's
+    // wake-up comes from a thread of the system's pool, which a busy machine may run late, so
+    // this waits until the window's watcher has drained the change, then handles what follows.
     void DeliverNotices() {
+        QDeadlineTimer deadline(10000);
+        while (fake.noticesWaiting() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
@@ -175,10 +182,10 @@ protected:
     // Lets the device notices the bus raised reach the event queue, without handling them. The
     // Linux event loop reads the watcher's descriptor itself, so they are there at once; on
     // Windows a thread of the system's pool sees the event object signalled and posts the notice
-    // a moment later.
+    // a moment later (a second leaves room for a busy machine).
     static void LetNoticesQueue() {
 #ifdef _WIN32
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 #endif
     }
 
