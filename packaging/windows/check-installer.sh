@@ -106,6 +106,10 @@ reg_value() {  # <key> <value name>: the value's data, or nothing
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # --- the display and a fresh prefix --------------------------------------------------------------
+# The file Xvfb writes its display number into goes first: the shell opens it for Xvfb only once
+# the background job runs, so a number left by an earlier run in the same scratch folder would
+# otherwise pass for this one's, or be emptied right after being read.
+rm -f "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" </dev/null >/dev/null 2>&1 &
 xvfb=$!
 i=0
@@ -115,6 +119,7 @@ until [ -s "$scratch/display" ]; do
     i=$((i + 1))
 done
 DISPLAY=":$(cat "$scratch/display")"
+[ "$DISPLAY" != ":" ] || fail "Xvfb wrote no display number"
 export DISPLAY
 
 start=$(date +%s)

@@ -27,7 +27,9 @@ unset DISPLAY WAYLAND_DISPLAY
 # Starts Xvfb on a free display, records its number, and leaves a watcher that stops it once the
 # Wine server has ended.
 start_display() {
-    rm -f "$prefix/.display"
+    # Both files go first: the shell opens the new one for Xvfb only once the background job
+    # runs, and one left by an earlier session would pass for this one's number.
+    rm -f "$prefix/.display" "$prefix/.display.new"
     command -v Xvfb >/dev/null || return 0
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix/.display.new" \
         </dev/null >/dev/null 2>&1 9>&- &
