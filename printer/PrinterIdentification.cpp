@@ -15,9 +15,7 @@ namespace {
 
 std::int32_t gLastEnumerationCount = 0;
 
-// Left by OpenCurrentDevice for the enumeration, which records the devices that do not open.
-bool gLastOpenFailed = false;
-platform::Error gLastOpenError;
+// The devices the last enumeration could not open, in slot order.
 std::vector<UnopenedDevice> gUnopenedDevices;
 
 // The platform may hand out any number of unusable entries; the listing still has to end.
@@ -27,12 +25,13 @@ void Identify(USBPrinterClassDeviceInfo& block) {
     for (std::int32_t i = 0; i < block.DeviceCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         Lib_SetUSBDeviceFilePath(1, block.DevicePath[slot].view());
-        gLastOpenFailed = false;
+        ClearCurrentDeviceFailure();
         IdentifyCurrentDevice(block.ProductName[slot], block.SerialNumber[slot]);
-        if (gLastOpenFailed) {
+        const DeviceFailure& failure = CurrentDeviceFailure();
+        if (failure.step == DeviceFailure::Step::Open) {
             gUnopenedDevices.push_back({std::u16string(block.DevicePath[slot].view()),
-                                        gLastOpenError,
-                                        platform::current().classifyOpenError(gLastOpenError)});
+                                        failure.error,
+                                        platform::current().classifyOpenError(failure.error)});
         }
     }
 }
@@ -160,8 +159,6 @@ std::unique_ptr<platform::Device> OpenCurrentDevice() {
         CurrentDevicePath.view(), platform::Access::SharedReadWrite, &error);
     if (!device) {
         NoteCurrentDeviceFailure(DeviceFailure::Step::Open, error);
-        gLastOpenFailed = true;
-        gLastOpenError = std::move(error);
     }
     return device;
 }

@@ -20,12 +20,6 @@ void Form1::App_ShowUIMessage_Handler(int param_MsgType, const QString& param_Me
 }
 
 void Form1::App_ShowCurrentFailure() {
-    QString text = QStringLiteral("Unknown error");
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, text, 0, 0);
+    App_ShowUIMessage_Handler(ui::MSG_TYPE_MESSAGE, ui::failureText(std::current_exception()), 0,
+                              0);
 }

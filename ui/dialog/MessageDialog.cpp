@@ -25,7 +25,6 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
 namespace ui {
 
@@ -252,6 +251,18 @@ void UI_Message::UI_OkButton_Click() {
 
 // --- showing it ---------------------------------------------------------------------------------
 
+QString failureText(const std::exception_ptr& failure) {
+    try {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
 namespace {
 
 bool onUiThread() {
@@ -259,26 +270,21 @@ bool onUiThread() {
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Tells a failure nobody else can show in the system error box captioned "FDU Tool", or on the
+// standard error stream should that fail too.
+void tellFailure(const QString& text) noexcept {
+    try {
+        platform::current().showErrorBox(u"FDU Tool", text.toStdU16String());
+    } catch (...) {
+        std::fprintf(stderr, "FDU Tool: %s\n", text.toLocal8Bit().constData());
+    }
+}
+
 // Runs `call` on the thread of `context` (the UI thread) and waits for it (threads/Threads.h).
-// Should the call throw, the failure's own text is shown in the system error box captioned
-// "FDU Tool" and the caller goes on.
+// Should the call throw, the failure's own text is told (tellFailure) and the caller goes on.
 void callOnUiThread(QObject* context, std::function<void()> call) {
-    const std::exception_ptr failure = threads::callOnThreadAndWait(context, std::move(call));
-    if (!failure) {
-        return;
-    }
-    std::u16string text = u"Unknown error";
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        text = platform::toUtf16(e.what());
-    } catch (...) {
-    }
-    try {
-        platform::current().showErrorBox(u"FDU Tool", text);
-    } catch (...) {
-        std::fprintf(stderr, "FDU Tool: %s\n",
-                     QString::fromStdU16String(text).toLocal8Bit().constData());
+    if (const std::exception_ptr failure = threads::callOnThreadAndWait(context, std::move(call))) {
+        tellFailure(failureText(failure));
     }
 }
 
@@ -305,23 +311,14 @@ void showUIMessage(const UI_MessageInfo& info, QWidget* parent, const DialogRunn
         callOnUiThread(QCoreApplication::instance(), [&] { showUIMessage(info, parent, runner); });
         return;
     }
-    QString failure;
     try {
         if (runner) {
             runner(info, parent);
         } else {
             runDialog(info, parent);
         }
-        return;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("Unknown error");
-    }
-    try {
-        platform::current().showErrorBox(u"FDU Tool", failure.toStdU16String());
-    } catch (...) {
-        std::fprintf(stderr, "FDU Tool: %s\n", failure.toLocal8Bit().constData());
+        tellFailure(failureText(std::current_exception()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -104,6 +105,10 @@ private:
     QLabel* UI_UpdatedPicBox = nullptr;
     QLabel* UI_UpdatedPrintersLabel = nullptr;
 };
+
+// The text of a failure as the operator reads it: its own (what()), or "Unknown error" when it
+// has none.
+QString failureText(const std::exception_ptr& failure);
 
 // Shows a dialog the way App_ShowUIMessage_Handler does and returns once it is closed. Must run on
 // the UI thread (use UIMessageChannel from elsewhere). A fresh UI_Message is made, filled with
