@@ -3,7 +3,6 @@
 // program holds. The system's own error reaches the line under the printer list and the support
 // probe alike, and the line goes once the user may open the printer or its holder lets go, without
 // any device notice.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -32,10 +31,6 @@ protected:
     std::u16string PathOf(UsblpTestbed::PrinterId id) const {
         return testbed_paths::pathOf(*bed.appearance(id));
     }
-    // The node's file inside the testbed, whose mode the preload's open() meets.
-    std::string NodeFile(UsblpTestbed::PrinterId id) const {
-        return bed.rootDir() + bed.appearance(id)->node;
-    }
     QString LineText() const {
         return form->UnopenedPrintersLabel->isVisible() ? form->UnopenedPrintersLabel->text()
                                                         : QString();
@@ -52,7 +47,7 @@ TEST_F(UnopenedEndToEnd, ANodeThisUserMayNotOpenIsToldOfUntilTheUserMay) {
     }
     Add("UNPRIV-A");
     const auto b = Add("UNPRIV-B");
-    ASSERT_EQ(::chmod(NodeFile(b).c_str(), 0), 0) << std::strerror(errno);
+    ASSERT_TRUE(bed.setNodeMode(b, 0)) << std::strerror(errno);
 
     // The system's refusal, as the platform reports it and classifies it.
     platform::Error error;
@@ -80,7 +75,7 @@ TEST_F(UnopenedEndToEnd, ANodeThisUserMayNotOpenIsToldOfUntilTheUserMay) {
     EXPECT_EQ(UnopenedDevicesOfLastEnumeration()[0].error.code, EACCES);
 
     // Access granted: no device notice, the periodic look finds it.
-    ASSERT_EQ(::chmod(NodeFile(b).c_str(), 0600), 0) << std::strerror(errno);
+    ASSERT_TRUE(bed.setNodeMode(b, 0600)) << std::strerror(errno);
     Recheck();
     EXPECT_EQ(Entries(), (QStringList{kEntry.arg("UNPRIV-A"), kEntry.arg("UNPRIV-B")}));
     EXPECT_TRUE(LineText().isEmpty());

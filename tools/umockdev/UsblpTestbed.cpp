@@ -5,7 +5,9 @@
 
 #include "tools/umockdev/UsblpTestbed.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +88,7 @@ struct Port {
     UsblpTestbed::Impl* bed = nullptr;
     unsigned minor = 0;
     UMockdevIoctlBase* handler = nullptr;
+    GMainContext* context = nullptr;  // the handler thread's, once it has taken in a client
 };
 
 class UsblpTestbed::Impl {
@@ -100,6 +103,7 @@ public:
     std::optional<Appearance> appearance(PrinterId id) const;
     void withPrinter(PrinterId id, const std::function<void(VirtualPrinter&)>& f);
     void setLengthPrefix(PrinterId id, std::optional<std::uint16_t> prefix);
+    bool setNodeMode(PrinterId id, unsigned mode);
     std::string rootDir() const { return root_; }
 
     // Called on umockdev's handler thread.
@@ -144,6 +148,7 @@ private:
     void answerRead(Node& node, UMockdevIoctlClient* client);
     void answerWrite(Node& node, UMockdevIoctlClient* client);
     void clock();
+    void takeInWaitingClients(Port& port);
 
     Options options_;
     UMockdevTestbed* testbed_ = nullptr;
@@ -157,6 +162,7 @@ private:
 
     std::thread clockThread_;
     std::condition_variable_any stopSignal_;
+    std::condition_variable_any clientTakenIn_;
     bool stopping_ = false;
 };
 
@@ -245,6 +251,9 @@ UsblpTestbed::Impl::~Impl() {
     g_object_unref(testbed_);
     for (auto& port : ports_) {
         g_object_unref(port->handler);
+        if (port->context != nullptr) {
+            g_main_context_unref(port->context);
+        }
     }
 }
 
@@ -413,6 +422,87 @@ void UsblpTestbed::Impl::setLengthPrefix(PrinterId id, std::optional<std::uint16
     printers_.at(id).lengthPrefix = prefix;
 }
 
+bool UsblpTestbed::Impl::setNodeMode(PrinterId id, unsigned mode) {
+    std::string file;
+    Port* port = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        const Printer& printer = printers_.at(id);
+        if (!printer.live) {
+            errno = ENODEV;
+            return false;
+        }
+        file = nodePath(printer.live->node->where.minor);
+        port = ports_.at(printer.live->node->where.minor).get();
+    }
+    // A client whose open() the old mode refused is connected all the same (see
+    // onClientConnected), and the handler thread may not have taken it in yet: judged by a mode
+    // that lets it in, it would hold the node for good.
+    takeInWaitingClients(*port);
+    return ::chmod(file.c_str(), mode) == 0;
+}
+
+// Returns once umockdev's handler thread has taken in every client that connected to the port
+// so far (or after a few seconds, should it never answer).
+void UsblpTestbed::Impl::takeInWaitingClients(Port& port) {
+    constexpr auto kLimit = std::chrono::seconds(5);
+    GMainContext* context = nullptr;
+    {
+        std::unique_lock lock(mutex_);
+        if (port.context == nullptr) {
+            // No client taken in yet on this port, so its thread is unknown: one of our own, behind
+            // any that wait, makes it known.
+            lock.unlock();
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string socketPath = root_ + "/ioctl/dev/usb/lp" + std::to_string(port.minor);
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+            const bool connected =
+                fd >= 0 &&
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            lock.lock();
+            if (connected) {
+                clientTakenIn_.wait_for(lock, kLimit, [&] { return port.context != nullptr; });
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        if (port.context == nullptr) {
+            return;
+        }
+        context = g_main_context_ref(port.context);
+    }
+    // The thread runs an idle source only when no source of a higher priority is ready, and a
+    // client waiting on the listening socket keeps one ready until it has been taken in.
+    struct Flag {
+        std::mutex mutex;
+        std::condition_variable ran;
+        bool done = false;
+    };
+    auto flag = std::make_shared<Flag>();
+    GSource* idle = g_idle_source_new();
+    g_source_set_callback(
+        idle,
+        +[](gpointer data) -> gboolean {
+            Flag& f = **static_cast<std::shared_ptr<Flag>*>(data);
+            {
+                const std::lock_guard lock(f.mutex);
+                f.done = true;
+            }
+            f.ran.notify_all();
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<Flag>(flag),
+        +[](gpointer data) { delete static_cast<std::shared_ptr<Flag>*>(data); });
+    g_source_attach(idle, context);
+    g_source_unref(idle);
+    g_main_context_unref(context);
+    std::unique_lock lock(flag->mutex);
+    flag->ran.wait_for(lock, kLimit, [&] { return flag->done; });
+}
+
 std::optional<UsblpTestbed::Appearance> UsblpTestbed::Impl::appearance(PrinterId id) const {
     std::lock_guard lock(mutex_);
     const Printer& printer = printers_.at(id);
@@ -477,9 +567,13 @@ void UsblpTestbed::Impl::clock() {
 
 void UsblpTestbed::Impl::onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client,
                                            gpointer data) {
-    const auto& port = *static_cast<Port*>(data);
+    auto& port = *static_cast<Port*>(data);
     Impl& bed = *port.bed;
     std::lock_guard lock(bed.mutex_);
+    if (port.context == nullptr) {
+        port.context = g_main_context_ref_thread_default();
+        bed.clientTakenIn_.notify_all();
+    }
     Node* node = nullptr;
     for (const Printer& p : bed.printers_) {
         if (p.live && p.live->node->where.minor == port.minor) {
@@ -750,6 +844,9 @@ void UsblpTestbed::withPrinterImpl(PrinterId id, const std::function<void(Virtua
 }
 void UsblpTestbed::setDeviceIdLengthPrefix(PrinterId id, std::optional<std::uint16_t> prefix) {
     impl_->setLengthPrefix(id, prefix);
+}
+bool UsblpTestbed::setNodeMode(PrinterId id, unsigned mode) {
+    return impl_->setNodeMode(id, mode);
 }
 std::string UsblpTestbed::rootDir() const {
     return impl_->rootDir();

@@ -7,9 +7,9 @@
 // printer's model (platform/fake/VirtualPrinter.h). The kernel's habits are kept: the lowest free
 // lp minor on every arrival (a printer that restarts comes back as the same lp0) and a new device
 // address on every arrival; one open at a time (a second one gets EBUSY); ENODEV on an fd whose
-// device has gone. The node's file inside the testbed (rootDir() + the appearance's node) has a
-// mode like a real node's: run unprivileged, a test that takes away its read and write permission
-// sees open() refused with EACCES, and that refused open holds nothing.
+// device has gone. The node's file inside the testbed has a mode like a real node's: run
+// unprivileged, a test that takes away its read and write permission (setNodeMode) sees open()
+// refused with EACCES, and that refused open holds nothing.
 //
 // The process must run under umockdev's preload (see ensureUmockdevPreload). While a testbed
 // exists, every /dev/usb/lp0../dev/usb/lp15 of this process resolves inside the testbed, whether a
@@ -102,6 +102,12 @@ public:
     // Polls `done` until it holds or `timeout` passes (for Clock::RealTime); `done` runs without
     // the lock and may use withPrinter() and appearance(). Returns the last answer.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+    // Sets the mode of the printer's node file (chmod), as a test that takes away or gives back
+    // this user's access does. Opens the old mode refused stay refused: before the new mode
+    // applies, the handler thread has taken in every client that connected so far. False with
+    // errno when the printer is off the bus or chmod fails.
+    bool setNodeMode(PrinterId id, unsigned mode);
 
     // Testbed root (for diagnostics).
     std::string rootDir() const;
