@@ -84,14 +84,26 @@ StoryEntry TransferEntry(const firmware::TransferReport& report) {
     return entry;
 }
 
-StoryEntry CompletionEntry(bool waited, bool left, std::uint32_t seconds) {
+StoryEntry CompletionEntry(const CompletionWaitResult& result) {
     using Event = StoryEntry::Event;
-    if (!waited) {
-        return Entry(3, Event::WaitSkipped);
+    // By PresenceFinding::Kind, in its order.
+    static constexpr Event kByFinding[] = {Event::Completed,      Event::StillReachable,
+                                           Event::StillHeld,      Event::StillRefused,
+                                           Event::NotSeenLeaving, Event::BackInFlashMode};
+    const auto kind = static_cast<std::size_t>(result.last.kind);
+    Event event = kind < std::size(kByFinding) ? kByFinding[kind] : Event::NotSeenLeaving;
+    if (!result.gone && event == Event::Completed) {
+        event = Event::NotSeenLeaving;  // never a completion the verdict did not give
     }
-    StoryEntry entry = Entry(3, left ? Event::Completed : Event::StillReachable);
-    entry.seconds = seconds;
+    StoryEntry entry = Entry(3, event);
+    entry.seconds = result.seconds;
+    entry.error = result.last.error.message;
+    entry.foundAt = result.last.path;
     return entry;
+}
+
+StoryEntry WaitSkippedEntry() {
+    return Entry(3, StoryEntry::Event::WaitSkipped);
 }
 
 }  // namespace app

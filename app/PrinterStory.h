@@ -31,7 +31,13 @@ struct StoryEntry {
         SendFailed,          // [2/3] the transfer stopped after `sent` of `total` bytes (error)
         SendDone,            // [2/3] it took all `total` bytes
         WaitSkipped,         // [3/3] not waited for: it received no complete package
-        StillReachable,      // [3/3] still reachable `seconds` after the package
+        StillReachable,      // [3/3] its device still opened after `seconds`
+        StillHeld,           // [3/3] still on the bus after `seconds`, held by another program
+        StillRefused,        // [3/3] still on the bus after `seconds`, refused to this user (error)
+        NotSeenLeaving,      // [3/3] its device did not open after `seconds`, for a reason that
+                             // does not tell it left (error)
+        BackInFlashMode,     // [3/3] after `seconds`, back in flash mode under its serial number
+                             // at `foundAt`
         Completed,           // [3/3] it applied the firmware and left the bus after `seconds`
     };
     Event event = Event::PackageDamaged;
@@ -44,6 +50,8 @@ struct StoryEntry {
     std::string error;  // the system's text, UTF-8
     // The device path the step worked on.
     std::u16string path;
+    // BackInFlashMode: where the printer was found instead.
+    std::u16string foundAt;
 
     bool isFailure() const;
 };
@@ -62,7 +70,9 @@ StoryEntry FlashModeSwitchEntry(const FlashModeSwitchResult& result, bool switch
 StoryEntry UnlinkedEntry(bool reachedFlashMode, const LinkFinding& link);
 // Step [2/3] for a row whose device received the transfer.
 StoryEntry TransferEntry(const firmware::TransferReport& report);
-// Step [3/3]: `waited` whether the row's device was waited for; `left` and `seconds` the wait's.
-StoryEntry CompletionEntry(bool waited, bool left, std::uint32_t seconds);
+// Step [3/3] for a row whose device was waited for, from the wait's result.
+StoryEntry CompletionEntry(const CompletionWaitResult& result);
+// Step [3/3] for a row that was not waited for.
+StoryEntry WaitSkippedEntry();
 
 }  // namespace app

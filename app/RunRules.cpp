@@ -4,25 +4,48 @@
 
 #include "platform/Platform.h"
 #include "printer/PrinterChannel.h"
+#include "printer/PrinterIdentification.h"
 
 namespace app {
 
 namespace {
 
-// Tests the current device every poll interval until it no longer opens or more than
+// Tests the current device every poll interval until `present()` is false or more than
 // `limitSeconds` whole seconds have passed since `start`. The limit is checked before the device,
 // so the last test comes at the first poll past the limit only if it is still within it.
-void PollWhileConnected(std::uint32_t start, std::uint32_t limitSeconds) {
+template <typename Present>
+void PollWhilePresent(std::uint32_t start, std::uint32_t limitSeconds, Present&& present) {
     platform::Platform& os = platform::current();
     for (;;) {
         os.sleepMs(kPollIntervalMs);
         if (ElapsedWholeSeconds(start, os.tickMs()) > limitSeconds) {
             return;
         }
-        if (Lib_IsConnectionValid() == 0) {
+        if (!present()) {
             return;
         }
     }
+}
+
+// A present device of `productName` that carries `serial`, found by listing and identifying every
+// printer-class device: its path, or empty. The listing makes each device current in turn; the
+// caller's current device is current again afterwards.
+std::u16string FindDeviceBySerial(std::u16string_view productName, std::u16string_view serial) {
+    const PrinterString current = CurrentDevicePath;
+    USBPrinterClassDeviceInfo listed{};
+    const std::int32_t count = Lib_EnumeratePrinterClassPnPDevices(&listed);
+    Lib_SetUSBDeviceFilePath(0, {});
+    Lib_SetUSBDeviceFilePath(1, current.view());
+    std::u16string found;
+    for (std::int32_t k = 0; k < count && k < MAX_PRINTER_DEVICES; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        if (listed.ProductName[slot].view() == productName &&
+            listed.SerialNumber[slot].view() == serial) {
+            found.assign(listed.DevicePath[slot].view());
+            break;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -36,26 +59,72 @@ FlashModeSwitchResult SwitchCurrentDeviceToFlashMode() {
     }
     result.commandSent = true;
     platform::Platform& os = platform::current();
-    const std::uint32_t start = os.tickMs();
+    const std::uint32_t commanded = os.tickMs();
     if (Lib_IsConnectionValid() == 1) {
-        PollWhileConnected(start, kFlashModeLimitSeconds);
+        // The 15 s count from here, after the first test, not from the command.
+        const std::uint32_t start = os.tickMs();
+        PollWhilePresent(start, kFlashModeLimitSeconds,
+                         [] { return Lib_IsConnectionValid() != 0; });
     }
     result.leftTheBus = Lib_IsConnectionValid() == 0;
-    result.seconds = ElapsedWholeSeconds(start, os.tickMs());
+    result.seconds = ElapsedWholeSeconds(commanded, os.tickMs());
     return result;
 }
 
-bool WaitUntilCurrentDeviceLeaves(std::uint32_t* seconds) {
-    platform::Platform& os = platform::current();
-    const std::uint32_t start = os.tickMs();
+PresenceFinding TestCurrentDevicePresence(std::u16string_view serial,
+                                          std::u16string_view flashModeName) {
+    using Kind = PresenceFinding::Kind;
+    PresenceFinding finding;
+    ClearCurrentDeviceFailure();
     if (Lib_IsConnectionValid() == 1) {
-        PollWhileConnected(start, kUpdateDoneLimitSeconds);
+        finding.kind = Kind::Opens;
+        return finding;
     }
-    const bool left = Lib_IsConnectionValid() == 0;
-    if (seconds != nullptr) {
-        *seconds = ElapsedWholeSeconds(start, os.tickMs());
+    const DeviceFailure& failure = CurrentDeviceFailure();
+    finding.error = failure.error;
+    if (failure.step != DeviceFailure::Step::Open) {
+        // Something unexpected stopped the test before the system answered: nothing says it left.
+        finding.kind = Kind::NotOpened;
+        return finding;
     }
-    return left;
+    switch (platform::current().classifyOpenError(failure.error)) {
+        case platform::OpenFailure::Busy:
+            finding.kind = Kind::Held;
+            return finding;
+        case platform::OpenFailure::NoPermission:
+            finding.kind = Kind::Refused;
+            return finding;
+        case platform::OpenFailure::Other:
+            finding.kind = Kind::NotOpened;
+            return finding;
+        case platform::OpenFailure::Gone:
+            break;
+    }
+    // The path names one appearance: a printer that restarted in flash mode instead of switching
+    // off is absent under it, and present under a new one with the same serial number.
+    finding.error = {};
+    if (IdentifiesAPrinter(serial)) {
+        finding.path = FindDeviceBySerial(flashModeName, serial);
+    }
+    finding.kind = finding.path.empty() ? Kind::Gone : Kind::BackInFlashMode;
+    return finding;
+}
+
+CompletionWaitResult WaitUntilCurrentDeviceLeaves(std::u16string_view serial,
+                                                  std::u16string_view flashModeName) {
+    platform::Platform& os = platform::current();
+    CompletionWaitResult result;
+    const std::uint32_t start = os.tickMs();
+    const auto present = [&] {
+        result.last = TestCurrentDevicePresence(serial, flashModeName);
+        return result.last.kind != PresenceFinding::Kind::Gone;
+    };
+    if (present()) {
+        PollWhilePresent(start, kUpdateDoneLimitSeconds, present);
+    }
+    result.gone = !present();
+    result.seconds = ElapsedWholeSeconds(start, os.tickMs());
+    return result;
 }
 
 void MarkSelectedFlashModePrinters(const USBPrinterClassDeviceInfo& idle,

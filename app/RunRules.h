@@ -1,9 +1,10 @@
 // The rules of the update run that need no window: the waits of the background steps, how a
 // printer in flash mode is linked to the operator's selection, and how a row of the run list
-// finds its printer. The window's workflow methods (Form1, app/*.cpp) apply them.
+// finds its printer. The window's workflow methods apply them (form1/workflow/*.cpp).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "printer/PrinterChannel.h"
@@ -36,11 +37,43 @@ struct FlashModeSwitchResult {
 // seconds have passed. The device is not waited for when the command was not sent.
 FlashModeSwitchResult SwitchCurrentDeviceToFlashMode();
 
-// Worker body of the completion wait: while the current device still opens, tests it every 10 s
-// until it no longer does or more than 180 whole seconds have passed since the wait began.
-// True when the device no longer opens at the end; `seconds`, when given, receives the whole
-// seconds from the start of the wait to its last test.
-bool WaitUntilCurrentDeviceLeaves(std::uint32_t* seconds = nullptr);
+// What one test of a printer that applies its firmware found. Only Gone completes it: a printer
+// counts as updated when it has left the bus, never because its device would not open for some
+// other reason.
+struct PresenceFinding {
+    enum class Kind {
+        Gone,             // its path is absent and no flash-mode device carries its serial number
+        Opens,            // its path still opens
+        Held,             // its path is there, held by another program (busy)
+        Refused,          // its path is there, and the system refuses this user (error)
+        NotOpened,        // its path did not open for a reason that does not say it left (error)
+        BackInFlashMode,  // its path is absent, but a flash-mode device with its serial number is
+                          // present (at `path`): it restarted instead of switching off
+    };
+    Kind kind = Kind::Gone;
+    platform::Error error;  // Held, Refused, NotOpened: what the system said
+    std::u16string path;    // BackInFlashMode: where it is now
+};
+
+// One test of the current device, the printer with `serial` waited for in step [3/3]: whether its
+// path opens, why not, and, when the path is absent, whether a device of `flashModeName` with its
+// serial number is present under another path. Looking for that lists and identifies every
+// printer-class device; the current device path is the same afterwards.
+PresenceFinding TestCurrentDevicePresence(std::u16string_view serial,
+                                          std::u16string_view flashModeName);
+
+// The outcome of the completion wait of the current device.
+struct CompletionWaitResult {
+    bool gone = false;          // the last test found it Gone
+    std::uint32_t seconds = 0;  // whole seconds from the start of the wait to its last test
+    PresenceFinding last;       // what the last test found
+};
+
+// Worker body of the completion wait: while the current device is present (any finding but
+// Gone), tests it every 10 s until it is gone or more than 180 whole seconds have passed since
+// the wait began; a last test decides.
+CompletionWaitResult WaitUntilCurrentDeviceLeaves(std::u16string_view serial,
+                                                  std::u16string_view flashModeName);
 
 // Whether a serial number can link a printer to its flash-mode device. An empty one (a printer
 // whose id has "SN:;" or no "SN:" field at all) names nothing: any other device without a serial

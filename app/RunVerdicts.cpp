@@ -6,7 +6,7 @@ std::int32_t gFhxSendStatus = 0;
 std::int32_t gFlashUpdateStatus = 0;
 app::FlashModeSwitchResult gFlashModeSwitchResult;
 firmware::TransferReport gFhxSendReport;
-std::uint32_t gFlashUpdateSeconds = 0;
+app::CompletionWaitResult gFlashUpdateResult;
 
 namespace app {
 
@@ -17,7 +17,7 @@ void ResetRunVerdicts() {
     gFlashUpdateStatus = 0;
     gFlashModeSwitchResult = {};
     gFhxSendReport = {};
-    gFlashUpdateSeconds = 0;
+    gFlashUpdateResult = {};
 }
 
 }  // namespace app

@@ -19,10 +19,10 @@ extern std::int32_t gFhxSendStatus;
 extern std::int32_t gFlashUpdateStatus;
 
 // What each verdict rests on, for the printer's story: the switch's result, the transfer's report,
-// and the seconds the completion wait took.
+// and the completion wait's result (its seconds and what its last test found).
 extern app::FlashModeSwitchResult gFlashModeSwitchResult;
 extern firmware::TransferReport gFhxSendReport;
-extern std::uint32_t gFlashUpdateSeconds;
+extern app::CompletionWaitResult gFlashUpdateResult;
 
 namespace app {
 

@@ -200,6 +200,9 @@ private:
     // Step [3/3]: wait for each printer to apply the firmware and switch off; returns how many did.
     std::int32_t App_WaitForFlashUpdate();
     void App_BGWorker_WaitForFlashUpdateDone();
+    // The serial number of the printer the completion worker waits for (set before its start):
+    // a printer back in flash mode under it has not switched off.
+    std::u16string gFlashUpdateSerial;
 
     // The workers of the three steps, one at a time.
     threads::BackgroundWorker SetFlashBGWorker{QStringLiteral("SetFlashBGWorker"),

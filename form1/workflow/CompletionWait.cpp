@@ -1,8 +1,10 @@
 // Step [3/3] of the update run: each printer that received the package is waited for, in row
-// order, until it has applied the firmware and switched off (its flash-mode device is gone).
+// order, until it has applied the firmware and switched off: its flash-mode device is gone, and
+// not merely held by another program, refused or back under a new address.
 
 #include <exception>
 
+#include "BuildConstants.h"
 #include "app/Diagnostics.h"
 #include "app/RunRules.h"
 #include "app/RunVerdicts.h"
@@ -25,7 +27,9 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                 // The row keeps "Storing and updating firmware ..." while the worker waits.
                 Lib_SetUSBDeviceFilePath(0, {});
                 Lib_SetUSBDeviceFilePath(1, flash.DevicePath[j].view());
+                gFlashUpdateSerial.assign(serial);
                 gFlashUpdateStatus = 0;
+                gFlashUpdateResult = {};
                 if (FlashBGWorker.runWorkerAsync()) {
                     FlashBGWorker.waitWhileBusy();
                 }
@@ -37,9 +41,8 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                     // The status stays "storing and updating": the printer may still finish.
                     App_SetRowStatus(r, ui::StrRes_StatusUpdateTimeout);
                 }
-                App_TellRow(
-                    r, app::CompletionEntry(true, gFlashUpdateStatus != 0, gFlashUpdateSeconds),
-                    flash.DevicePath[j].view());
+                App_TellRow(r, app::CompletionEntry(gFlashUpdateResult),
+                            flash.DevicePath[j].view());
             } else {
                 // It failed in an earlier step: the design's row says "not found" for it, its
                 // story keeps the earlier step's reason.
@@ -47,7 +50,7 @@ std::int32_t Form1::App_WaitForFlashUpdate() {
                     gFDUPrinterInfo.FDUStatus[i] = Status_Failed;
                 }
                 App_SetRowStatus(r, ui::StrRes_StatusPrinterNotFound);
-                App_TellRow(r, app::CompletionEntry(false, false, 0),
+                App_TellRow(r, app::WaitSkippedEntry(),
                             i >= 0 ? gFDUPrinterInfo.IdleModePrinters.DevicePath[i].view()
                                    : std::u16string_view());
             }
@@ -68,6 +71,7 @@ void Form1::FlashBGWorker_DoWork() {
 
 void Form1::App_BGWorker_WaitForFlashUpdateDone() {
     gFlashUpdateStatus = 0;
-    gFlashUpdateSeconds = 0;
-    gFlashUpdateStatus = app::WaitUntilCurrentDeviceLeaves(&gFlashUpdateSeconds) ? 1 : 0;
+    gFlashUpdateResult =
+        app::WaitUntilCurrentDeviceLeaves(gFlashUpdateSerial, FDU_FLASH_MODE_DEVICE_NAME);
+    gFlashUpdateStatus = gFlashUpdateResult.gone ? 1 : 0;
 }

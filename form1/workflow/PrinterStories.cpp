@@ -52,6 +52,14 @@ const char* StoryKey(Event event) {
             return ui::StrRes_StoryWaitSkipped;
         case Event::StillReachable:
             return ui::StrRes_StoryStillReachable;
+        case Event::StillHeld:
+            return ui::StrRes_StoryStillHeld;
+        case Event::StillRefused:
+            return ui::StrRes_StoryStillRefused;
+        case Event::NotSeenLeaving:
+            return ui::StrRes_StoryNotSeenLeaving;
+        case Event::BackInFlashMode:
+            return ui::StrRes_StoryBackInFlashMode;
         case Event::Completed:
             return ui::StrRes_StoryCompleted;
     }
@@ -111,6 +119,13 @@ QString Form1::App_StoryLine(const app::PrinterStory& story, const app::StoryEnt
         case Event::StillReachable:
         case Event::Completed:
             return format.arg(entry.seconds);
+        case Event::StillHeld:
+        case Event::StillRefused:
+        case Event::NotSeenLeaving:
+            return format.arg(QString::number(entry.seconds), ErrorText(entry.error));
+        case Event::BackInFlashMode:
+            return format.arg(QString::number(entry.seconds), app::toQString(story.serial),
+                              app::toQString(entry.foundAt));
         case Event::NoFlashModeDevice:
             return format.arg(app::toQString(story.serial));
         case Event::SharedSerial:

@@ -2,15 +2,20 @@
 // operator's selection, without a window.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/RunRules.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
 #include "tests/support/printer_layer_reset.h"
+#include "tools/support/ForwardingPlatform.h"
 
 namespace {
 
@@ -89,38 +94,180 @@ TEST_F(WaitTest, SwitchOfABusyPrinterSendsNothingAndDoesNotWait) {
     EXPECT_TRUE(fake.printer(id).frames().empty());
 }
 
+// --- the completion wait: only a printer that is gone completes --------------------------------
+
+// The fake bus as seen through either system's error codes: errno values as they are, or the
+// Win32 codes Windows' CreateFileW gives for the same situations, classified as Windows does.
+// After each of the worker's sleeps a test's `afterSleep` may change the bus (a printer switches
+// off), just before the workflow looks again.
+class CodesPlatform final : public platform::ForwardingPlatform {
+public:
+    CodesPlatform(platform::FakePlatform& fake, bool win32)
+        : ForwardingPlatform(fake), win32_(win32) {}
+
+    void sleepMs(std::uint32_t ms) override {
+        inner().sleepMs(ms);
+        slept_ += ms;
+        if (afterSleep) {
+            afterSleep(slept_);
+        }
+    }
+    std::unique_ptr<platform::Device> openDevice(std::u16string_view path, platform::Access access,
+                                                 platform::Error* error) override {
+        auto device = inner().openDevice(path, access, error);
+        if (device == nullptr && win32_ && error != nullptr) {
+            error->code = win32CodeOf(error->code);
+        }
+        return device;
+    }
+    platform::OpenFailure classifyOpenError(const platform::Error& error) const override {
+        return win32_ ? platform::openFailureOfWin32Error(static_cast<std::uint32_t>(error.code))
+                      : platform::openFailureOfErrno(error.code);
+    }
+
+    std::function<void(std::uint64_t sleptMs)> afterSleep;
+
+private:
+    static int win32CodeOf(int errnoCode) {
+        switch (errnoCode) {
+            case EBUSY:
+                return 32;  // ERROR_SHARING_VIOLATION: another handle has it without sharing
+            case EACCES:
+                return 5;  // ERROR_ACCESS_DENIED
+            case ENOENT:
+            case ENODEV:
+                return 2;  // ERROR_FILE_NOT_FOUND: the interface path names nothing any more
+            default:
+                return 1117;  // ERROR_IO_DEVICE
+        }
+    }
+    const bool win32_;
+    std::uint64_t slept_ = 0;
+};
+
+using Kind = app::PresenceFinding::Kind;
+constexpr std::u16string_view kSerial = u"SN-DONE";
+
 struct DoneCase {
     const char* name;
     std::uint32_t startTick;
-    bool present;                 // the device is there when the wait begins
+    // Puts the bus in the case's state; the printer waited for (serial kSerial) is attached and
+    // current. May set what happens after the worker's sleeps.
+    std::function<void(platform::FakePlatform&, platform::FakePlatform::PrinterId,
+                       std::unique_ptr<platform::Device>& holder, CodesPlatform&)>
+        arrange;
     std::uint64_t expectSpentMs;  // the worker's sleeps only: nothing else sleeps here
     bool expectGone;
+    Kind expectLast;
 };
+
+vprinter::Config InFlashMode(std::u16string_view serial) {
+    vprinter::Config config;
+    config.identity.manufacturer = "ZR";
+    config.identity.model = "reflash";
+    config.identity.serial = platform::toUtf8(serial);
+    return config;
+}
+
+void HoldIt(platform::FakePlatform& fake, platform::FakePlatform::PrinterId id,
+            std::unique_ptr<platform::Device>& holder) {
+    platform::Error error;
+    holder = fake.openDevice(fake.pathOf(id), platform::Access::SharedReadWrite, &error);
+    ASSERT_NE(holder, nullptr) << error.message;
+}
 
 const DoneCase kDoneCases[] = {
-    {"StaysUntilTheLimit", 1000, true, 190000, false},
-    {"StaysAcrossTheWrap", kTickMax - 95000, true, 190000, false},
-    {"AlreadyGone", 1000, false, 0, true},
+    {"StaysUntilTheLimit", 1000, {}, 190000, false, Kind::Opens},
+    {"StaysAcrossTheWrap", kTickMax - 95000, {}, 190000, false, Kind::Opens},
+    {"AlreadyGone", 1000, [](auto& fake, auto id, auto&, auto&) { fake.unplugPrinter(id); }, 0,
+     true, Kind::Gone},
+    // Another program holds its node: the printer is there, whatever the open says.
+    {"HeldByAnotherProgram", 1000,
+     [](auto& fake, auto id, auto& holder, auto&) { HoldIt(fake, id, holder); }, 190000, false,
+     Kind::Held},
+    {"RefusedToThisUser", 1000,
+     [](auto& fake, auto id, auto&, auto&) { fake.refuseOpen(id, EACCES); }, 190000, false,
+     Kind::Refused},
+    {"OtherOpenFailure", 1000, [](auto& fake, auto id, auto&, auto&) { fake.refuseOpen(id, EIO); },
+     190000, false, Kind::NotOpened},
+    // Held, then switched off: gone at the next test, as any printer that leaves.
+    {"HeldThenSwitchedOff", 1000,
+     [](auto& fake, auto id, auto& holder, auto& codes) {
+         HoldIt(fake, id, holder);
+         codes.afterSleep = [&fake, id](std::uint64_t slept) {
+             if (slept == 40000) {
+                 fake.unplugPrinter(id);  // before the test at 40 s
+             }
+         };
+     },
+     40000, true, Kind::Gone},
+    // Its path is gone because it came back in flash mode under a new address.
+    {"BackInFlashModeUnderItsSerial", 1000,
+     [](auto& fake, auto id, auto&, auto&) {
+         fake.unplugPrinter(id);
+         fake.attachPrinter(InFlashMode(kSerial));
+     },
+     190000, false, Kind::BackInFlashMode},
+    {"BackInFlashModeThenSwitchedOff", 1000,
+     [](auto& fake, auto id, auto&, auto& codes) {
+         fake.unplugPrinter(id);
+         const auto back = fake.attachPrinter(InFlashMode(kSerial));
+         codes.afterSleep = [&fake, back](std::uint64_t slept) {
+             if (slept == 90000) {
+                 fake.unplugPrinter(back);
+             }
+         };
+     },
+     90000, true, Kind::Gone},
+    // Another printer in flash mode is none of its business.
+    {"AnotherSerialInFlashMode", 1000,
+     [](auto& fake, auto id, auto&, auto&) {
+         fake.unplugPrinter(id);
+         fake.attachPrinter(InFlashMode(u"SN-OTHER"));
+     },
+     0, true, Kind::Gone},
 };
 
-class DoneWaitTest : public WaitTest, public ::testing::WithParamInterface<DoneCase> {};
+class DoneWaitTest : public WaitTest,
+                     public ::testing::WithParamInterface<std::tuple<DoneCase, bool>> {};
 
-TEST_P(DoneWaitTest, LastsAtMostAbout190Seconds) {
-    const DoneCase& c = GetParam();
-    const auto id = fake.attachPrinter();
+TEST_P(DoneWaitTest, CompletesOnlyAPrinterThatIsGone) {
+    const auto& [c, win32] = GetParam();
+    CodesPlatform codes(fake, win32);
+    const platform::ScopedPlatform withCodes(codes);
+    vprinter::Config config;
+    config.identity.serial = platform::toUtf8(kSerial);
+    const auto id = fake.attachPrinter(config);
     UsePrinter(id);
-    if (!c.present) {
-        fake.unplugPrinter(id);
+    const std::u16string path = fake.pathOf(id);
+    std::unique_ptr<platform::Device> holder;
+    if (c.arrange) {
+        c.arrange(fake, id, holder, codes);
     }
     fake.setTick(c.startTick);
     const std::uint64_t before = fake.sleptMs();
 
-    EXPECT_EQ(app::WaitUntilCurrentDeviceLeaves(), c.expectGone);
+    const app::CompletionWaitResult result =
+        app::WaitUntilCurrentDeviceLeaves(kSerial, u"ZR reflash");
+
+    EXPECT_EQ(result.gone, c.expectGone);
+    EXPECT_EQ(result.last.kind, c.expectLast);
     EXPECT_EQ(fake.sleptMs() - before, c.expectSpentMs);
+    EXPECT_EQ(result.seconds, c.expectSpentMs / 1000);
+    // Looking for it elsewhere leaves the current device as it was.
+    EXPECT_EQ(CurrentDevicePath.view(), path);
+    if (c.expectLast == Kind::BackInFlashMode) {
+        EXPECT_FALSE(result.last.path.empty());
+        EXPECT_NE(result.last.path, path);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DoneWaitTest, ::testing::ValuesIn(kDoneCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DoneWaitTest,
+                         ::testing::Combine(::testing::ValuesIn(kDoneCases), ::testing::Bool()),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "_Win32Codes" : "_Errno");
+                         });
 
 // --- linking flash-mode devices to the selection ---------------------------------------------
 

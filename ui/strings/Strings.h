@@ -110,6 +110,10 @@ inline constexpr const char* StrRes_StorySendFailed = "StrRes_StorySendFailed";
 inline constexpr const char* StrRes_StorySendDone = "StrRes_StorySendDone";
 inline constexpr const char* StrRes_StoryWaitSkipped = "StrRes_StoryWaitSkipped";
 inline constexpr const char* StrRes_StoryStillReachable = "StrRes_StoryStillReachable";
+inline constexpr const char* StrRes_StoryStillHeld = "StrRes_StoryStillHeld";
+inline constexpr const char* StrRes_StoryStillRefused = "StrRes_StoryStillRefused";
+inline constexpr const char* StrRes_StoryNotSeenLeaving = "StrRes_StoryNotSeenLeaving";
+inline constexpr const char* StrRes_StoryBackInFlashMode = "StrRes_StoryBackInFlashMode";
 inline constexpr const char* StrRes_StoryCompleted = "StrRes_StoryCompleted";
 
 // The line under the printer list while printer-class devices are present that do not open: how
@@ -128,7 +132,7 @@ inline constexpr const char* StrRes_NotOpenedNoPermissionOrInUseWindows =
 
 // Every key, once. Each of the four tables holds exactly these; the build refuses a translation
 // source that misses one, leaves one empty or unfinished, or carries one that is not listed here.
-inline constexpr std::array<const char*, 71> kStringKeys = {
+inline constexpr std::array<const char*, 75> kStringKeys = {
     StrRes_SupportedPrinterList,
     StrRes_InstructionCaption,
     StrRes_Instructions,
@@ -192,6 +196,10 @@ inline constexpr std::array<const char*, 71> kStringKeys = {
     StrRes_StorySendDone,
     StrRes_StoryWaitSkipped,
     StrRes_StoryStillReachable,
+    StrRes_StoryStillHeld,
+    StrRes_StoryStillRefused,
+    StrRes_StoryNotSeenLeaving,
+    StrRes_StoryBackInFlashMode,
     StrRes_StoryCompleted,
     StrRes_OnePrinterNotOpened,
     StrRes_PrintersNotOpened,

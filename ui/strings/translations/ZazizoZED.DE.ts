@@ -347,6 +347,26 @@ Kein Drucker hat Daten erhalten.</translation>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
         <translation>[3/3] Nach %1 s Warten noch erreichbar.</translation>
     </message>
+    <message id="StrRes_StoryStillHeld">
+        <source>[3/3] Still on the bus after a wait of %1 s: its node is held by another program (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] Nach %1 s Warten noch am Bus: Ein anderes Programm hält seinen Geräteknoten (%2).</translation>
+    </message>
+    <message id="StrRes_StoryStillRefused">
+        <source>[3/3] Still on the bus after a wait of %1 s: the system refuses to open it (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] Nach %1 s Warten noch am Bus: Das System verweigert das Öffnen (%2).</translation>
+    </message>
+    <message id="StrRes_StoryNotSeenLeaving">
+        <source>[3/3] Not seen leaving the bus after a wait of %1 s: it could not be opened (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] Nach %1 s Warten nicht als getrennt erkannt: Er ließ sich nicht öffnen (%2).</translation>
+    </message>
+    <message id="StrRes_StoryBackInFlashMode">
+        <source>[3/3] Still on the bus after a wait of %1 s: back in flash mode under serial %2 (%3).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the serial number, %3 the device path it came back at (not in the design)</extracomment>
+        <translation>[3/3] Nach %1 s Warten noch am Bus: wieder im Update-Modus unter der Seriennummer %2 (%3).</translation>
+    </message>
     <message id="StrRes_StoryCompleted">
         <source>[3/3] Applied the firmware and switched off (gone after a wait of %1 s).</source>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>

@@ -348,6 +348,26 @@ Ninguna impresora ha recibido datos.</translation>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
         <translation>[3/3] Seguía accesible tras esperar %1 s.</translation>
     </message>
+    <message id="StrRes_StoryStillHeld">
+        <source>[3/3] Still on the bus after a wait of %1 s: its node is held by another program (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] Seguía en el bus tras esperar %1 s: otro programa tiene abierto su nodo (%2).</translation>
+    </message>
+    <message id="StrRes_StoryStillRefused">
+        <source>[3/3] Still on the bus after a wait of %1 s: the system refuses to open it (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] Seguía en el bus tras esperar %1 s: el sistema se niega a abrirla (%2).</translation>
+    </message>
+    <message id="StrRes_StoryNotSeenLeaving">
+        <source>[3/3] Not seen leaving the bus after a wait of %1 s: it could not be opened (%2).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the system's error text (not in the design)</extracomment>
+        <translation>[3/3] No se vio que dejara el bus tras esperar %1 s: no se pudo abrir (%2).</translation>
+    </message>
+    <message id="StrRes_StoryBackInFlashMode">
+        <source>[3/3] Still on the bus after a wait of %1 s: back in flash mode under serial %2 (%3).</source>
+        <extracomment>a printer's story, step 3: %1 seconds, %2 the serial number, %3 the device path it came back at (not in the design)</extracomment>
+        <translation>[3/3] Seguía en el bus tras esperar %1 s: volvió al modo flash con el número de serie %2 (%3).</translation>
+    </message>
     <message id="StrRes_StoryCompleted">
         <source>[3/3] Applied the firmware and switched off (gone after a wait of %1 s).</source>
         <extracomment>a printer's story, step 3: %1 seconds (not in the design)</extracomment>
