@@ -182,7 +182,8 @@ private:
     // current language; an info line once none are left. While the line is shown and listing is
     // not blocked, gUnopenedRecheckTimer looks at them every app::kUnopenedRecheckMs and refreshes
     // the list when one of them changed (a permission or another program's hold changes without a
-    // device notice). An update run hides the line and ends the looking.
+    // device notice); that refresh keeps every check mark of a printer still listed. An update run
+    // hides the line and ends the looking.
     void App_ShowUnopenedPrinters();
     void App_ShowUnopenedPrintersLine();
     void App_RecheckUnopenedPrinters();

@@ -3,11 +3,16 @@
 
 #include <QLoggingCategory>
 
+#include <string>
+#include <vector>
+
 #include "app/Diagnostics.h"
 #include "app/UnopenedPrinters.h"
 #include "platform/Platform.h"
 #include "form1/Form1.h"
+#include "printer/Printer.h"
 #include "ui/window/ShrinkingTextLabel.h"
+#include "ui/window/Widgets.h"
 
 namespace {
 
@@ -85,9 +90,35 @@ void Form1::App_RecheckUnopenedPrinters() {
     if (gUSBPnPDetected != 0 || !app::UnopenedDevicesChanged(gUnopenedPrinters)) {
         return;
     }
-    // The refresh a device notice would cause, under the same guard.
+    // The refresh a device notice would cause, under the same guard. No device came or went, so
+    // it takes nothing from the operator: every printer checked before is checked again, found
+    // by its serial number and its device.
+    struct Checked {
+        std::u16string serial;
+        std::u16string path;
+    };
+    std::vector<Checked> checked;
+    const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
+    for (const int index : SupportedPrinterCheckedListBox->checkedIndices()) {
+        if (index >= 0 && index < idle.DeviceCount && index < MAX_PRINTER_DEVICES) {
+            const auto slot = static_cast<std::size_t>(index);
+            checked.push_back({std::u16string(idle.SerialNumber[slot].view()),
+                               std::u16string(idle.DevicePath[slot].view())});
+        }
+    }
     gUSBPnPDetected = 1;
     App_USBEvent_Handler();
+    const int entries = SupportedPrinterCheckedListBox->count();
+    for (int index = 0; index < entries && index < idle.DeviceCount && index < MAX_PRINTER_DEVICES;
+         ++index) {
+        const auto slot = static_cast<std::size_t>(index);
+        for (const Checked& c : checked) {
+            if (c.serial == idle.SerialNumber[slot].view() &&
+                c.path == idle.DevicePath[slot].view()) {
+                SupportedPrinterCheckedListBox->setEntryChecked(index, true);
+            }
+        }
+    }
 }
 
 void Form1::App_HideUnopenedPrinters() {

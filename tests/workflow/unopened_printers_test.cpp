@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "tests/workflow/workflow_fixture.h"
 #include "ui/window/ShrinkingTextLabel.h"
@@ -255,6 +257,38 @@ TEST_F(UnopenedPrintersTest, PeriodicLookFindsTheRefusalLiftedAndRefreshesTheLis
     EXPECT_FALSE(LineShown());
     EXPECT_FALSE(seam().isUnopenedRecheckScheduled());
 }
+
+// A printer that opens again raises no device notice, and the operator plugged nothing: the
+// look's refresh keeps what the operator checked, wherever the printer that came back lands in
+// the list, and START acts on it.
+class PeriodicLookKeepsChecks : public UnopenedPrintersTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(PeriodicLookKeepsChecks, WhenTheRefusedPrinterComesBack) {
+    const auto b = Attach("SN-B");  // listed before the others once it opens
+    Attach("SN-A");
+    Attach("SN-C");
+    fake.refuseOpen(b, GetParam());
+    Load();
+    ASSERT_EQ(Entries(), (QStringList{kProductEntry.arg("SN-A"), kProductEntry.arg("SN-C")}));
+    Check(1);  // SN-C
+
+    fake.refuseOpen(b, 0);
+    seam().recheckUnopenedPrinters();
+
+    ASSERT_EQ(Entries(), (QStringList{kProductEntry.arg("SN-B"), kProductEntry.arg("SN-A"),
+                                      kProductEntry.arg("SN-C")}));
+    EXPECT_EQ(form->SupportedPrinterCheckedListBox->checkedIndices(), std::vector<int>{2});
+    form->App_StartButton_Handler();
+    EXPECT_EQ(Serials(), QStringList{"SN-C"});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, ui::MSG_TYPE_RESULT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, PeriodicLookKeepsChecks, ::testing::Values(EBUSY, EACCES),
+                         [](const auto& p) {
+                             return std::string(p.param == EBUSY ? "Held" : "NoPermission");
+                         });
 
 TEST_F(UnopenedPrintersTest, DeviceNoticeClearsTheLineOnceTheCauseHasGone) {
     const auto b = Attach("SN-B");
