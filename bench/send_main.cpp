@@ -194,7 +194,7 @@ bool sendFromCopy(std::u16string_view path) {
     const std::vector<std::uint8_t> copy(package.bytes().begin(), package.bytes().end());
     const std::span<const std::uint8_t> bytes(copy);
     for (std::size_t offset = 0; offset < bytes.size();) {
-        const std::size_t n = std::min(firmware::kTransferPieceBytes, bytes.size() - offset);
+        const std::size_t n = std::min(firmware::kMaxTransferPieceBytes, bytes.size() - offset);
         if (!device->writeAll(bytes.subspan(offset, n), &error)) {
             return false;
         }

@@ -60,12 +60,16 @@ std::int32_t send(std::u16string_view devicePath, TransferMessages& messages,
         progress->onProgress(0, total);
     }
     bool written = true;
+    platform::Platform& os = platform::current();
+    std::size_t piece = kFirstTransferPieceBytes;
     for (std::size_t offset = 0; offset < bytes.size();) {
-        const std::size_t n = std::min(kTransferPieceBytes, bytes.size() - offset);
+        const std::size_t n = std::min(piece, bytes.size() - offset);
+        const std::uint32_t began = os.tickMs();
         if (!device->writeAll(bytes.subspan(offset, n), &error)) {
             written = false;
             break;
         }
+        piece = nextTransferPieceBytes(piece, static_cast<std::uint32_t>(os.tickMs() - began));
         offset += n;
         report.sent = offset;
         if (progress != nullptr) {

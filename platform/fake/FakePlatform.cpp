@@ -141,6 +141,7 @@ public:
         bool writesHeld = false;
         unsigned writesToPass = 0;
         std::size_t writesWaiting = 0;
+        std::size_t bytesWaiting = 0;  // of the held writes waiting
         int refuseOpen = 0;  // an errno every open gets, as for a node the user may not open
     };
 
@@ -248,15 +249,17 @@ public:
     // Waits while the printer's writes are held (the lock is let go meanwhile). True when the
     // write may go on, false when the appearance has gone. Slots are looked up anew after the
     // wait: attaching a printer may have moved them.
-    bool passWriteGate(std::unique_lock<std::mutex>& lock, std::size_t id,
-                       std::uint64_t generation) {
+    bool passWriteGate(std::unique_lock<std::mutex>& lock, std::size_t id, std::uint64_t generation,
+                       std::size_t bytes) {
         if (alive(id, generation) && slots[id].writesHeld && slots[id].writesToPass == 0) {
             ++slots[id].writesWaiting;
+            slots[id].bytesWaiting += bytes;
             writeGate.wait(lock, [&] {
                 return !alive(id, generation) || !slots[id].writesHeld ||
                        slots[id].writesToPass > 0;
             });
             --slots[id].writesWaiting;
+            slots[id].bytesWaiting -= bytes;
         }
         if (!alive(id, generation)) {
             return false;
@@ -284,7 +287,7 @@ public:
 
     bool writeAll(std::span<const std::uint8_t> bytes, Error* error) override {
         std::unique_lock lock(bus_->mutex);
-        if (!bus_->passWriteGate(lock, id_, generation_)) {
+        if (!bus_->passWriteGate(lock, id_, generation_, bytes.size())) {
             setError(error, ENODEV);
             return false;
         }
@@ -528,6 +531,11 @@ void FakePlatform::passWrites(PrinterId id, unsigned count) {
 std::size_t FakePlatform::writesWaiting(PrinterId id) const {
     std::lock_guard lock(bus_->mutex);
     return bus_->slot(id).writesWaiting;
+}
+
+std::size_t FakePlatform::bytesWaiting(PrinterId id) const {
+    std::lock_guard lock(bus_->mutex);
+    return bus_->slot(id).bytesWaiting;
 }
 
 void FakePlatform::failListing(bool fail) {

@@ -77,6 +77,7 @@ public:
     void holdWrites(PrinterId id, bool hold);
     void passWrites(PrinterId id, unsigned count = 1);
     std::size_t writesWaiting(PrinterId id) const;  // held writes waiting at this moment
+    std::size_t bytesWaiting(PrinterId id) const;   // the bytes they offer
 
     // Failure injection: listing returns null; one printer's path cannot be had; every open of
     // one printer fails with `code` (EACCES: a node the user may not open; 0: opens again).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,7 @@ public:
     std::vector<std::size_t> writes;
     bool refuseOpen = false;
     std::optional<std::size_t> unplugAfter;  // bytes taken before the device goes away
+    std::uint32_t bytesPerSecond = 0;        // 0: writes take no time; else each takes its time
     bool failFlush = false;
     bool flushed = false;
     int openNow = 0;
@@ -66,6 +68,11 @@ private:
                 take = std::min(take, *bus_.unplugAfter - bus_.received.size());
             }
             bus_.received.insert(bus_.received.end(), bytes.begin(), bytes.begin() + take);
+            if (bus_.bytesPerSecond > 0) {
+                // A blocking write returns once the printer has taken the last of its bytes.
+                bus_.advance(
+                    static_cast<std::uint32_t>(std::uint64_t{take} * 1000 / bus_.bytesPerSecond));
+            }
             if (take < bytes.size()) {
                 *error = {ENODEV, "No such device"};
                 return false;
@@ -119,7 +126,7 @@ struct RecordedProgress : platform::WriteProgress {
 
 class TransferTest : public testing::Test {
 protected:
-    static constexpr std::size_t kSize = 3 * firmware::kTransferPieceBytes + 12345;
+    static constexpr std::size_t kSize = 3 * firmware::kMaxTransferPieceBytes + 12345;
     TransferTest() : scope_(bus), messages(bus) { bus.addResource(10, 111, package); }
 
     std::vector<std::uint8_t> package = makePackage(kSize);
@@ -140,10 +147,16 @@ TEST_F(TransferTest, TheDeviceReceivesExactlyThePackage) {
     EXPECT_EQ(bus.opens[0].second, platform::Access::ExclusiveWrite);
     EXPECT_TRUE(bus.received == package) << "bytes differ from the embedded package";
     EXPECT_TRUE(bus.flushed);
-    // Large writes keep the printer driver busy; only the tail may be shorter.
-    for (std::size_t i = 0; i + 1 < bus.writes.size(); ++i) {
-        EXPECT_GE(bus.writes[i], 64u * 1024u);
+    // A printer that takes each piece at once gets pieces twice as large each time, up to the
+    // largest, which keep the printer driver busy; only the tail is shorter.
+    std::vector<std::size_t> expected;
+    std::size_t left = kSize;
+    for (std::size_t piece = firmware::kFirstTransferPieceBytes; left > 0;
+         piece = std::min(piece * 2, firmware::kMaxTransferPieceBytes)) {
+        expected.push_back(std::min(piece, left));
+        left -= expected.back();
     }
+    EXPECT_EQ(bus.writes, expected);
     EXPECT_TRUE(messages.keys.empty());
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(bus.openNow, 0);
@@ -168,6 +181,55 @@ TEST_F(TransferTest, ProgressClimbsToTheTotal) {
     EXPECT_EQ(counter.sent(), kSize);
     EXPECT_EQ(counter.total(), kSize);
 }
+
+// The window tells the operator that a printer takes no data after 15 s without progress, and
+// progress moves once per write: a printer that takes data, however slowly (down to 4 KB/s), moves
+// it well within that; a fast one gets the largest pieces.
+struct PaceCase {
+    const char* name;
+    std::uint32_t bytesPerSecond;
+    std::size_t largestPiece;  // of a quarter of a megabyte
+};
+const PaceCase kPaceCases[] = {
+    {"FourKilobytesPerSecond", 4'000, 16u << 10},       // the first piece; then 8 KiB, 2 s each
+    {"FortyKilobytesPerSecond", 40'000, 64u << 10},     // 1.6 s each
+    {"FourMegabytesPerSecond", 4'000'000, 128u << 10},  // doubling all the way
+};
+
+class PaceTest : public TransferTest, public testing::WithParamInterface<PaceCase> {};
+
+TEST_P(PaceTest, ProgressMovesWellWithinTheStallLimit) {
+    constexpr std::uint32_t kStallMs = 15000;  // the window's stall line
+    bus.bytesPerSecond = GetParam().bytesPerSecond;
+    struct Timed : platform::WriteProgress {
+        explicit Timed(platform::Platform& p) : os(p) {}
+        void onProgress(std::uint64_t, std::uint64_t) override {
+            const std::uint32_t now = os.tickMs();
+            if (seen) {
+                longestMs = std::max(longestMs, now - last);
+            }
+            seen = true;
+            last = now;
+        }
+        platform::Platform& os;
+        bool seen = false;
+        std::uint32_t last = 0;
+        std::uint32_t longestMs = 0;
+    } timed(bus);
+    // A quarter of a megabyte is enough to settle at a slow printer's pace.
+    package.resize(std::size_t{256} << 10);
+    bus.addResource(10, 111, package);
+
+    ASSERT_EQ(firmware::transferPackage(kPath, messages, &timed), 1);
+
+    EXPECT_LE(timed.longestMs, firmware::kSlowPieceMs * 2);
+    EXPECT_LT(timed.longestMs, kStallMs);
+    EXPECT_TRUE(bus.received == package);
+    EXPECT_EQ(*std::max_element(bus.writes.begin(), bus.writes.end()), GetParam().largestPiece);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, PaceTest, testing::ValuesIn(kPaceCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The transfer runs on a worker while the window reads the counter (run it under ThreadSanitizer).
 TEST_F(TransferTest, RunsOnAWorkerWhileAnotherThreadReadsTheCounter) {
@@ -198,12 +260,13 @@ TEST_F(TransferTest, ADeviceThatDoesNotOpenEndsSilently) {
 }
 
 TEST_F(TransferTest, AnUnplugMidwayShowsTheSystemTextAfterLettingGo) {
-    bus.unplugAfter = firmware::kTransferPieceBytes + firmware::kTransferPieceBytes / 2;
+    bus.unplugAfter = firmware::kMaxTransferPieceBytes + firmware::kMaxTransferPieceBytes / 2;
     RecordedProgress progress;
     EXPECT_EQ(firmware::transferPackage(kPath, messages, &progress), 0);
-    // The write is over before the operator reads why: the window shows no stall meanwhile.
+    // The write is over before the operator reads why: the window shows no stall meanwhile. The
+    // progress counts the pieces taken whole: 16 + 32 + ... + 512 KiB, the next one failed.
     EXPECT_EQ(progress.failedAfter, progress.steps.size());
-    EXPECT_EQ(progress.steps.back().first, firmware::kTransferPieceBytes);
+    EXPECT_EQ(progress.steps.back().first, firmware::kMaxTransferPieceBytes - (16u << 10));
 
     EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"No such device"});
     EXPECT_TRUE(messages.keys.empty());
@@ -211,7 +274,7 @@ TEST_F(TransferTest, AnUnplugMidwayShowsTheSystemTextAfterLettingGo) {
     EXPECT_FALSE(bus.flushed);
     ASSERT_EQ(bus.received.size(), *bus.unplugAfter);
     EXPECT_TRUE(std::equal(bus.received.begin(), bus.received.end(), package.begin()));
-    EXPECT_EQ(bus.writes.size(), 2u) << "went on writing after the failure";
+    EXPECT_EQ(bus.writes.size(), 7u) << "went on writing after the failure";
 }
 
 TEST_F(TransferTest, AFailedFlushIsAFailedTransfer) {

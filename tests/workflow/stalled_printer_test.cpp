@@ -10,9 +10,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "firmware/Transfer.h"
 #include "tests/workflow/workflow_fixture.h"
 
 namespace workflow_test {
@@ -130,11 +134,14 @@ TEST_F(StalledPrinterTest, PackageTransferShowsTheWayOutAndUnpluggingEndsTheWait
                   ExpectCloseRefused();  // the design's behaviour stays
                   fake.passWrites(a);    // one piece goes out, the next is held again
               }},
-             {[&] { return fake.writesWaiting(a) == 1 && counter.sent() == (1u << 20); },
+             {[&] {
+                  return fake.writesWaiting(a) == 1 &&
+                         counter.sent() == firmware::kFirstTransferPieceBytes;
+              },
               [&] {
                   EXPECT_FALSE(StallLineShown());  // data flowed: back to the bar
                   EXPECT_TRUE(bar->isVisible());
-                  EXPECT_EQ(bar->value(), 49);
+                  EXPECT_EQ(bar->value(), static_cast<int>(counter.sent() * 100 / counter.total()));
                   fake.advance(15'000);
                   EXPECT_TRUE(StallLineShown());
                   fake.unplugPrinter(a);  // the way out
@@ -147,13 +154,61 @@ TEST_F(StalledPrinterTest, PackageTransferShowsTheWayOutAndUnpluggingEndsTheWait
     EXPECT_EQ(History(0), (QStringList{"Idle mode", "Setting to flash mode ...", "Flash mode",
                                        "Sending firmware file ...", "Error: Flashing timeout!",
                                        "Error: Printer not found!"}));
-    EXPECT_EQ(fake.printer(a).packageBytesReceived(), 1u << 20);
+    EXPECT_EQ(fake.printer(a).packageBytesReceived(), firmware::kFirstTransferPieceBytes);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, QStringLiteral("No such device"));
     EXPECT_EQ(shown[1].type, ui::MSG_TYPE_RESULT);
     EXPECT_EQ(shown[1].total, 1);
     EXPECT_EQ(shown[1].updated, 0);
 }
+
+// A printer that takes the package slowly, every write returning once the printer has taken its
+// bytes, never gets the line: its progress moves whenever it takes a piece, and the pieces of a
+// slow printer are small. The test holds each write, looks at the window as its poll would, lets
+// the time pass that the printer needs for the write, looks again at that worst moment, then lets
+// the write go.
+class SlowPrinterTest : public StalledPrinterTest,
+                        public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SlowPrinterTest, TakingDataSlowlyIsNeverShownAsStalled) {
+    const std::uint32_t bytesPerSecond = GetParam();
+    const auto a = Attach("SN-A");
+    Load();
+    Check(0);
+    onStatus = [&](const StatusChange& change) {
+        if (change.text == QStringLiteral("Sending firmware file ...")) {
+            fake.holdWrites(a, true);  // before the worker's first write
+        }
+    };
+    const platform::WriteCounter& counter = seam().writeCounter();
+    std::optional<std::uint64_t> passedAt;  // the count when the last write was let go
+    int pieces = 0;
+    int stalledPieces = 0;
+    QTimer driver;
+    driver.setInterval(1);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (fake.writesWaiting(a) != 1 || (passedAt && counter.sent() == *passedAt)) {
+            return;
+        }
+        const std::uint64_t bytes = fake.bytesWaiting(a);
+        StallLineShown();  // the poll as the write begins, then at its end
+        fake.advance(static_cast<std::uint32_t>(bytes * 1000 / bytesPerSecond));
+        stalledPieces += StallLineShown() ? 1 : 0;
+        passedAt = counter.sent();
+        ++pieces;
+        fake.passWrites(a);
+    });
+    driver.start();
+    form->App_StartButton_Handler();
+    driver.stop();
+
+    EXPECT_EQ(stalledPieces, 0) << "of " << pieces << " pieces";
+    EXPECT_TRUE(ReceivedWholePackage(a));
+    EXPECT_EQ(History(0).last(), QStringLiteral("Firmware update: completed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowPrinterTest, ::testing::Values(40'000u, 4'000u),
+                         [](const auto& p) { return std::to_string(p.param / 1000) + "KBps"; });
 
 // Step [1/3] in German: a command frame that is not taken gets the same line, which goes when
 // the frame is taken; once the printer takes data again, the run goes on to its end.
