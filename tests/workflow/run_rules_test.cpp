@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,10 @@ struct DoneCase {
     bool expectGone;
     Kind expectLast;
 };
+
+void PrintTo(const DoneCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 vprinter::Config InFlashMode(std::u16string_view serial) {
     vprinter::Config config;
