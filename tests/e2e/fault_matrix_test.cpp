@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "app/RunRules.h"
 #include "printer/Printer.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tools/umockdev/NodeHolder.h"
 #include "form1/Form1.h"
 #include "ui/window/Widgets.h"
 
@@ -99,11 +101,16 @@ protected:
                                                 : ui::UI_Message::IMAGE_CROSS);
     }
 
-    // The device paths the workers opened, consecutive repeats folded into one.
-    std::vector<std::u16string> WorkerOpens(std::size_t from = 0) const {
+    // The device paths the workers opened (only those `only` names, when it names any),
+    // consecutive repeats folded into one.
+    std::vector<std::u16string> WorkerOpens(std::size_t from = 0,
+                                            const std::vector<std::u16string>& only = {}) const {
         std::vector<std::u16string> paths;
         const auto opens = scaled->opens();
         for (std::size_t i = from; i < opens.size(); ++i) {
+            if (!only.empty() && std::find(only.begin(), only.end(), opens[i].path) == only.end()) {
+                continue;
+            }
             if (opens[i].thread != uiThread && (paths.empty() || paths.back() != opens[i].path)) {
                 paths.push_back(opens[i].path);
             }
@@ -128,6 +135,11 @@ enum class Event {
     SecondUnpluggedWhenFirstCommanded,  // before the second printer's turn in step [1/3]
     UnpluggedWhenCommanded,             // after the command, before it has left the bus
     UnpluggedBeforeTheTransferOpens,    // in flash mode, gone as its row shows "Sending ..."
+    // Once the first printer took the package: another program holds its flash-mode node open.
+    FlashNodeHeldAfterThePackage,
+    // Once the first printer took the package: it restarts in flash mode instead of switching off
+    // (a new appearance with its serial number, most likely on the same node).
+    BackInFlashModeAfterThePackage,
 };
 
 struct PrinterCase {
@@ -249,6 +261,20 @@ const std::vector<FaultCase>& Cases() {
          Event::None,
          false,
          0},
+        // Still on the bus, however its node answers: never "completed".
+        {"FlashNodeHeldByAnotherProgram",
+         {{"E2E-A", NeverSwitchesOff, rows::kNeverSwitchedOff, Status_StoringAndUpdating,
+           Gets::Everything},
+          {"E2E-B", nullptr, rows::kUpdated, Status_UpdateCompleted, Gets::Everything}},
+         Event::FlashNodeHeldAfterThePackage,
+         false,
+         1},
+        {"BackInFlashModeAfterThePackage",
+         {{"E2E-A", nullptr, rows::kNeverSwitchedOff, Status_StoringAndUpdating, Gets::Everything},
+          {"E2E-B", nullptr, rows::kUpdated, Status_UpdateCompleted, Gets::Everything}},
+         Event::BackInFlashModeAfterThePackage,
+         false,
+         1},
         {"FirstFailsTheSwitchSecondIsUpdated",
          {{"E2E-A", Busy, rows::kNotSwitched, Status_Failed, Gets::Nothing},
           {"E2E-B", nullptr, rows::kUpdated, Status_UpdateCompleted, Gets::Everything}},
@@ -275,6 +301,7 @@ TEST_P(SingleFaults, RowsResultAndWhatEachPrinterTook) {
     CheckAll();
 
     std::atomic<bool> happened{false};
+    std::optional<vprinter::NodeHolder> holder;
     switch (c.event) {
         case Event::None:
             break;
@@ -297,10 +324,32 @@ TEST_P(SingleFaults, RowsResultAndWhatEachPrinterTook) {
                 }
             };
             break;
+        case Event::FlashNodeHeldAfterThePackage:
+        case Event::BackInFlashModeAfterThePackage:
+            // On the UI thread, between the transfer and the completion wait.
+            onRowStatus = [&](int row, const QString& text) {
+                if (row != 0 || text != rows::kStoring || happened) {
+                    return;
+                }
+                happened = true;
+                if (c.event == Event::FlashNodeHeldAfterThePackage) {
+                    holder.emplace(ZZ_HOLD_NODE_PROGRAM, bed.appearance(ids[0])->node);
+                    EXPECT_TRUE(holder->held()) << holder->answer();
+                    return;
+                }
+                bed.unplug(ids[0]);
+                vprinter::Config back;
+                back.identity.manufacturer = "ZR";
+                back.identity.model = "reflash";
+                back.identity.serial = c.printers[0].serial;
+                bed.addPrinter(back);
+            };
+            break;
     }
 
     form->App_StartButton_Handler();
 
+    holder.reset();
     EXPECT_TRUE(c.event == Event::None || happened) << "the event never came";
     EXPECT_EQ(SerialColumn(), serials);
     std::vector<std::int32_t> statuses;
@@ -487,7 +536,7 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
             }
         });
     };
-    const int listingsBefore = scaled->listings();
+    const int uiListingsBefore = scaled->listingsOn(uiThread);
     const std::size_t opensBefore = scaled->opens().size();
 
     form->App_StartButton_Handler();
@@ -498,7 +547,9 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
 
     std::printf("[ storm    ] %d plugs and unplugs during the run\n", toggles.load());
     EXPECT_GT(toggles.load(), 0);
-    EXPECT_EQ(scaled->listings() - listingsBefore, 1);
+    // One listing for the list's sake, the flash-mode one. (Step [3/3] also lists, on its worker,
+    // once a printer's path has gone: whether it came back in flash mode.)
+    EXPECT_EQ(scaled->listingsOn(uiThread) - uiListingsBefore, 1);
     EXPECT_EQ(listChanges, 0);
     EXPECT_EQ(Entries(), entries);
     EXPECT_EQ(form->SupportedPrinterCheckedListBox->checkedIndices(), (std::vector<int>{0, 1}));
@@ -513,7 +564,9 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
     ASSERT_EQ(shown.size(), 1u);
     ExpectResult(2, 2);
 
-    // Step [1/3] on the idle paths, then [2/3] and [3/3] on the flash-mode paths, row by row.
+    // Step [1/3] on the idle paths, then [2/3] and [3/3] on the flash-mode paths, row by row. (The
+    // look for a printer back in flash mode opens the devices present to identify them, and
+    // writes nothing: ExpectNothingReceived above.)
     const USBPrinterClassDeviceInfo& idle = gFDUPrinterInfo.IdleModePrinters;
     const USBPrinterClassDeviceInfo& flash = gFDUPrinterInfo.FlashModePrinters;
     const auto flashPath = [&](std::u16string_view serial) {
@@ -525,7 +578,7 @@ TEST_F(FaultMatrix, HotplugStormDuringTheRun) {
     const std::u16string idleB(idle.DevicePath[1].view());
     const std::u16string flashA = flashPath(u"E2E-A");
     const std::u16string flashB = flashPath(u"E2E-B");
-    EXPECT_EQ(WorkerOpens(opensBefore),
+    EXPECT_EQ(WorkerOpens(opensBefore, {idleA, idleB, flashA, flashB}),
               (std::vector<std::u16string>{idleA, idleB, flashA, flashB, flashA, flashB}));
 }
 

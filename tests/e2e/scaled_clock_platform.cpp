@@ -47,7 +47,16 @@ void ScaledClockPlatform::sleepMs(std::uint32_t ms) {
 
 std::unique_ptr<platform::InterfaceList> ScaledClockPlatform::listPrinterInterfaces() {
     ++listings_;
+    {
+        std::lock_guard lock(mutex_);
+        listingThreads_.push_back(std::this_thread::get_id());
+    }
     return inner().listPrinterInterfaces();
+}
+
+int ScaledClockPlatform::listingsOn(std::thread::id thread) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(listingThreads_.begin(), listingThreads_.end(), thread));
 }
 
 std::unique_ptr<platform::Device> ScaledClockPlatform::openDevice(std::u16string_view path,

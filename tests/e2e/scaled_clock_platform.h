@@ -51,6 +51,8 @@ public:
     std::uint64_t virtualMs() const { return virtualMs_.load(); }
     std::vector<Open> opens() const;
     int listings() const { return listings_.load(); }
+    // Those made on one thread.
+    int listingsOn(std::thread::id thread) const;
     std::vector<std::u16string> errorBoxes() const;
 
 private:
@@ -61,6 +63,7 @@ private:
     std::atomic<int> listings_{0};
     mutable std::mutex mutex_;
     std::vector<Open> opens_;
+    std::vector<std::thread::id> listingThreads_;
     std::vector<std::u16string> errorBoxes_;
 };
 

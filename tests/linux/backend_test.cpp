@@ -113,13 +113,13 @@ TEST_F(LinuxBackend, NoPrintersIsAnEmptyList) {
 }
 
 // The guard that keeps these tests off real printers: every node the driver can hand out resolves
-// inside the testbed, printer or not (an empty minor is a directory there, which does not open).
+// inside the testbed, printer or not (an empty minor's node there answers as a gone device does).
 TEST_F(LinuxBackend, AnEmptyMinorNeverReachesOutsideTheTestbed) {
     for (int minor = 0; minor < 16; ++minor) {
         Error error;
         const std::u16string path = u"/dev/usb/lp" + u16(std::to_string(minor)) + u"?bus=1&addr=2";
         EXPECT_EQ(os.openDevice(path, Access::SharedReadWrite, &error), nullptr);
-        EXPECT_EQ(error.code, EISDIR) << minor;
+        EXPECT_EQ(error.code, ENODEV) << minor;
     }
 }
 

@@ -198,7 +198,8 @@ UsblpTestbed::Impl::Impl(Options options) : options_(options) {
     root_ = root.get();
     // Every minor the driver can hand out resolves inside the testbed from now on: the preload
     // passes a /dev path through to the real one when the testbed has no such file, so an empty
-    // minor holds a directory, which no open for writing gets past (EISDIR).
+    // minor holds a file of its own. Its handler ties no appearance to a client (see
+    // onClientConnected): every request through it gets ENODEV, as from a device that is gone.
     g_mkdir_with_parents((root_ + "/dev/usb").c_str(), 0755);
     for (unsigned minor = 0; minor < kUsblpMinors; ++minor) {
         placeholder(minor);
@@ -258,7 +259,12 @@ UsblpTestbed::Impl::~Impl() {
 }
 
 void UsblpTestbed::Impl::placeholder(unsigned minor) {
-    g_mkdir(nodePath(minor).c_str(), 0755);
+    // Anyone may open it (a mode a test gave the node it stood for must not stay behind): what a
+    // user may not open is there, and an empty minor has nothing there.
+    const std::string file = nodePath(minor);
+    ::unlink(file.c_str());
+    g_file_set_contents(file.c_str(), "", 0, nullptr);
+    ::chmod(file.c_str(), 0666);
 }
 
 std::optional<unsigned> UsblpTestbed::Impl::freeMinor() const {
@@ -341,9 +347,8 @@ void UsblpTestbed::Impl::bringUp(PrinterId id) {
     }
     {
         // The node must exist as a plain file before the device is added, or umockdev makes a
-        // pty of it (and the placeholder directory has to go first).
+        // pty of it: the placeholder is one.
         const std::string file = nodePath(*minor);
-        g_rmdir(file.c_str());
         g_file_set_contents(file.c_str(), "", 0, nullptr);
         StrV attributes{"dev", std::to_string(kUsblpMajor) + ":" + std::to_string(*minor)};
         StrV properties{"DEVNAME", node->where.node,      "MAJOR", std::to_string(kUsblpMajor),

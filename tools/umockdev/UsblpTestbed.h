@@ -6,10 +6,11 @@
 // usbmisc device lpN with the node /dev/usb/lpN. The node's ioctls, reads and writes go to the
 // printer's model (platform/fake/VirtualPrinter.h). The kernel's habits are kept: the lowest free
 // lp minor on every arrival (a printer that restarts comes back as the same lp0) and a new device
-// address on every arrival; one open at a time (a second one gets EBUSY); ENODEV on an fd whose
-// device has gone. The node's file inside the testbed has a mode like a real node's: run
-// unprivileged, a test that takes away its read and write permission (setNodeMode) sees open()
-// refused with EACCES, and that refused open holds nothing.
+// address on every arrival; one open at a time, across processes (a second one gets EBUSY; see
+// NodeHolder.h for another process that holds a node); ENODEV on an fd whose device has gone,
+// and on every request through a node no printer sits on. The node's file inside the testbed has a
+// mode like a real node's: run unprivileged, a test that takes away its read and write permission
+// (setNodeMode) sees open() refused with EACCES, and that refused open holds nothing.
 //
 // The process must run under umockdev's preload (see ensureUmockdevPreload). While a testbed
 // exists, every /dev/usb/lp0../dev/usb/lp15 of this process resolves inside the testbed, whether a
