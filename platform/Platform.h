@@ -156,7 +156,7 @@ private:
     Platform* previous_;
 };
 
-// The real platform of this build (Linux today).
+// The real platform of this build: Linux (usblp, libudev) or Windows (SetupAPI, CreateFileW).
 Platform& native();
 
 // UTF-16 <-> UTF-8 for paths and texts that cross the system boundary.

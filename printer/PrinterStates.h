@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The name of a state code, or null for a code that has none (23, 27, 29, 33, 34, 42, 43 and
-// everything outside 0 to 54). The utility itself shows no state name; the support probe does.
+// everything outside 0 to 54). The support probe shows it, and so does a printer's story on the
+// progress page when its state refused the flash-mode command.
 const char* PrinterStateName(std::int32_t code);
 
 // Only an idle printer (0) or one in manufacturing mode (3) takes commands.

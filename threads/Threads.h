@@ -14,10 +14,13 @@
 //     until the call has returned on the UI thread; the call may read the worker's arguments and
 //     write its results in place, as the caller's stack outlives it.
 //
-// Product code uses nothing else to cross threads: no QThread, no QtConcurrent, no
-// QMetaObject::invokeMethod or signal connection that crosses threads, no std::thread or
-// std::async of its own. (A queued call to an object on the calling thread itself, to run
-// something later in the same thread, crosses nothing and is fine.)
+// Product code uses no other way to hand work or calls across threads: no QThread, no
+// QtConcurrent, no QMetaObject::invokeMethod or signal connection that crosses threads, no
+// std::thread or std::async of its own. (A queued call to an object on the calling thread itself,
+// to run something later in the same thread, crosses nothing and is fine.) One piece of data does
+// cross while a worker runs: the write counter (platform/WriteProgress.h), whose atomics the
+// worker writes as the printer takes bytes and the UI thread's timer reads for the progress bar
+// and the stall line; it carries counts only, never a call.
 //
 // Why: the tests run the threaded code under ThreadSanitizer, against Debian's Qt, which is not
 // built with it. The sanitizer sees std::thread, std::mutex, std::condition_variable and atomics,

@@ -5,7 +5,6 @@
 #include <QListWidgetItem>
 #include <QLocale>
 #include <QStringList>
-#include <QTextDocument>
 
 #include "app/Diagnostics.h"
 #include "form1/Form1.h"
@@ -83,7 +82,7 @@ const QLocale& LocaleOf(int language) {
     }
 }
 
-// "0x05: BUSY", or "0x17" for a code without a name.
+// "0x05: CANCELING JOB", or "0x17" for a code without a name.
 QString StateCodeText(std::int32_t code) {
     QString text =
         QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
@@ -181,7 +180,7 @@ void Form1::App_ShowRowStory(int row) {
     const QString text = App_StoryText(story, gLanguageImageListIndex);
     // The story carries what the device calls itself: the tooltip, which would take markup for
     // rich text, gets it as plain text, line by line.
-    const QString tip = Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    const QString tip = ui::window::plainTextToolTip(text);
     for (QListWidget* column : {static_cast<QListWidget*>(FDUPrinterListBox),
                                 static_cast<QListWidget*>(FDUStatusListBox)}) {
         if (QListWidgetItem* item = column->item(row)) {

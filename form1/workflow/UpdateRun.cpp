@@ -41,8 +41,7 @@ void Form1::App_StartButton_Handler() {
     App_PumpEvents();
     // How many printers are listed and checked, counted after the pump: a device change handled
     // in it rebuilds the list (without check marks), and a click handled in it changes a check
-    // mark. The run and its result must
-    // describe the list as it is when the run begins.
+    // mark. The run and its result must describe the list as it is when the run begins.
     const int items = SupportedPrinterCheckedListBox->count();
     const int selected = static_cast<int>(SupportedPrinterCheckedListBox->checkedIndices().size());
 

@@ -11,13 +11,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "form1/Form1TestSeam.h"
 #include "printer/Printer.h"
 #include "probe/Probe.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/linux/testbed_paths.h"
+#include "tools/umockdev/NodeHolder.h"
 #include "ui/window/ShrinkingTextLabel.h"
+#include "ui/window/Widgets.h"
 
 namespace e2e {
 namespace {
@@ -74,11 +77,14 @@ TEST_F(UnopenedEndToEnd, ANodeThisUserMayNotOpenIsToldOfUntilTheUserMay) {
     ASSERT_EQ(UnopenedDevicesOfLastEnumeration().size(), 1u);
     EXPECT_EQ(UnopenedDevicesOfLastEnumeration()[0].error.code, EACCES);
 
-    // Access granted: no device notice, the periodic look finds it.
+    // Access granted: no device notice, the periodic look finds it, and what the operator checked
+    // stays checked.
+    form->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
     ASSERT_TRUE(bed.setNodeMode(b, 0600)) << std::strerror(errno);
     Recheck();
     EXPECT_EQ(Entries(), (QStringList{kEntry.arg("UNPRIV-A"), kEntry.arg("UNPRIV-B")}));
     EXPECT_TRUE(LineText().isEmpty());
+    EXPECT_EQ(form->SupportedPrinterCheckedListBox->checkedIndices(), std::vector<int>{0});
 }
 
 TEST_F(UnopenedEndToEnd, ANodeAnotherProgramHoldsIsInUseUntilItLetsGo) {
@@ -99,6 +105,27 @@ TEST_F(UnopenedEndToEnd, ANodeAnotherProgramHoldsIsInUseUntilItLetsGo) {
     holder.reset();
     Recheck();
     EXPECT_EQ(Entries(), (QStringList{kEntry.arg("HELD-A"), kEntry.arg("HELD-B")}));
+    EXPECT_TRUE(LineText().isEmpty());
+}
+
+// Another program, a process of its own, holds B; the operator checks A. When B's holder lets go,
+// the periodic look lists B before A (its node comes first), and A stays checked.
+TEST_F(UnopenedEndToEnd, AnotherProcessLetsGoAndTheOperatorsCheckMarksStay) {
+    const auto b = Add("HELD-B");
+    Add("HELD-A");
+    vprinter::NodeHolder holder(ZZ_HOLD_NODE_PROGRAM, bed.appearance(b)->node);
+    ASSERT_TRUE(holder.held()) << holder.answer();
+
+    Load();
+    EXPECT_EQ(Entries(), QStringList{kEntry.arg("HELD-A")});
+    EXPECT_EQ(LineText(), QStringLiteral("1 printer cannot be opened: in use by another program. "
+                                         "Close that program."));
+    form->SupportedPrinterCheckedListBox->setEntryChecked(0, true);
+
+    holder.release();
+    Recheck();
+    EXPECT_EQ(Entries(), (QStringList{kEntry.arg("HELD-B"), kEntry.arg("HELD-A")}));
+    EXPECT_EQ(form->SupportedPrinterCheckedListBox->checkedIndices(), std::vector<int>{1});
     EXPECT_TRUE(LineText().isEmpty());
 }
 

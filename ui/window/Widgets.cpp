@@ -235,6 +235,14 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
 
 }  // namespace
 
+QString plainTextToolTip(const QString& text) {
+    // Qt::convertFromPlainText(text, Qt::WhiteSpacePre) keeps the spaces but not the lines whole:
+    // its paragraph carries no "white-space: pre".
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
+}
+
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleControl);

@@ -101,6 +101,11 @@ private:
 // graphics). Idempotent; the controls call it when they are made.
 void installAccessibility();
 
+// Lines of plain text as a tooltip: markup in them stays text, and each line stays one line. A
+// tooltip is rich text, which Qt wraps to a width of its own choosing, anywhere a line may break
+// ("flash-" / "mode"); preformatted text breaks only where the text does.
+QString plainTextToolTip(const QString& text);
+
 // A picture box: a background colour and an SVG drawing zoomed to fit, centred.
 class PictureBox : public QWidget {
     Q_OBJECT

@@ -280,7 +280,7 @@ Aucune imprimante n'a reçu de données.</translation>
     </message>
     <message id="StrRes_StorySwitchRefused">
         <source>[1/3] Refused the flash-mode command (state code %1).</source>
-        <extracomment>a printer's story, step 1: %1 the state code and its name, e.g. 0x05: BUSY (not in the design)</extracomment>
+        <extracomment>a printer's story, step 1: %1 the state code and its name, e.g. 0x05: CANCELING JOB (not in the design)</extracomment>
         <translation>[1/3] A refusé la commande du mode flash (code d'état %1).</translation>
     </message>
     <message id="StrRes_StorySwitchNotWritten">
