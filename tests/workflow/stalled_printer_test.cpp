@@ -85,6 +85,16 @@ protected:
                   0);
     }
 
+    // The printer's package writes wait from its first one on (held once its row shows "Sending
+    // firmware file ...", before the worker writes).
+    void HoldPackageWrites(platform::FakePlatform::PrinterId id) {
+        onStatus = [this, id](const StatusChange& change) {
+            if (change.text == QStringLiteral("Sending firmware file ...")) {
+                fake.holdWrites(id, true);
+            }
+        };
+    }
+
     void ExpectCloseRefused() {
         QCloseEvent event;
         QApplication::sendEvent(form.get(), &event);
@@ -98,11 +108,7 @@ TEST_F(StalledPrinterTest, PackageTransferShowsTheWayOutAndUnpluggingEndsTheWait
     const auto a = Attach("SN-A");
     Load();
     Check(0);
-    onStatus = [&](const StatusChange& change) {
-        if (change.text == QStringLiteral("Sending firmware file ...")) {
-            fake.holdWrites(a, true);  // before the worker's first write
-        }
-    };
+    HoldPackageWrites(a);
     bool stallDuringMessage = true;
     form->setMessageRunner([&](const ui::UI_MessageInfo& info, QWidget*) {
         if (info.MsgType == ui::MSG_TYPE_MESSAGE) {
@@ -175,11 +181,7 @@ TEST_P(SlowPrinterTest, TakingDataSlowlyIsNeverShownAsStalled) {
     const auto a = Attach("SN-A");
     Load();
     Check(0);
-    onStatus = [&](const StatusChange& change) {
-        if (change.text == QStringLiteral("Sending firmware file ...")) {
-            fake.holdWrites(a, true);  // before the worker's first write
-        }
-    };
+    HoldPackageWrites(a);
     const platform::WriteCounter& counter = seam().writeCounter();
     std::optional<std::uint64_t> passedAt;  // the count when the last write was let go
     int pieces = 0;
