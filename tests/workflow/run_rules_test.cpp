@@ -80,6 +80,39 @@ TEST_P(SwitchWaitTest, EndsAtTheRightCheck) {
 INSTANTIATE_TEST_SUITE_P(Cases, SwitchWaitTest, ::testing::ValuesIn(kSwitchCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The 15 s count from the first test after the command, not from the command: a first test that
+// takes 6 s (a slow bus) leaves room for the test at 10 s and one more after it. The printer
+// leaves 18 s after the command, between those two.
+TEST_F(WaitTest, SwitchCountsItsLimitFromTheFirstTest) {
+    vprinter::Config config;
+    config.timing.leaveDelayMs = 18000;
+    const auto id = fake.attachPrinter(config);
+    UsePrinter(id);
+    struct SlowFirstTest final : platform::ForwardingPlatform {
+        SlowFirstTest(platform::FakePlatform& f, platform::FakePlatform::PrinterId p)
+            : ForwardingPlatform(f), fake(f), printer(p) {}
+        std::unique_ptr<platform::Device> openDevice(std::u16string_view path,
+                                                     platform::Access access,
+                                                     platform::Error* error) override {
+            if (!slowed && fake.printer(printer).commands().size() == 2) {
+                slowed = true;  // the first open once both commands are in
+                fake.advance(6000);
+            }
+            return inner().openDevice(path, access, error);
+        }
+        platform::FakePlatform& fake;
+        platform::FakePlatform::PrinterId printer;
+        bool slowed = false;
+    } slow(fake, id);
+    const platform::ScopedPlatform withSlowTest(slow);
+
+    const app::FlashModeSwitchResult result = app::SwitchCurrentDeviceToFlashMode();
+
+    EXPECT_TRUE(slow.slowed);
+    EXPECT_TRUE(result.commandSent);
+    EXPECT_TRUE(result.leftTheBus);
+}
+
 TEST_F(WaitTest, SwitchOfABusyPrinterSendsNothingAndDoesNotWait) {
     vprinter::Config config;
     config.faults.stateCode = 2;  // printing
