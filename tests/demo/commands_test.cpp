@@ -42,6 +42,8 @@ TEST(DemoCommands, Accepted) {
         {"fault 3 unplug-mid", Kind::Fault, 3, "", "", FaultChoice::UnplugMid},
         {"fault 3 never-off", Kind::Fault, 3, "", "", FaultChoice::NeverOff},
         {"fault 3 none", Kind::Fault, 3, "", "", FaultChoice::None},
+        {"hold 2", Kind::Hold, 2},
+        {"release 2", Kind::Release, 2},
         {"sleep 1500", Kind::Sleep, 0, "", "", FaultChoice::None, 1500},
     };
     for (const Case& c : cases) {
@@ -71,6 +73,8 @@ TEST(DemoCommands, Refused) {
         "fault 1",
         "fault 1 sideways",
         "fault x busy",
+        "hold",
+        "release 1 2",
         "plug a b c",
         "plug PKR;MDL:X",  // would forge fields of the device id
         "plug PKR SN:1",

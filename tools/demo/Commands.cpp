@@ -137,6 +137,10 @@ Command parseCommand(std::string_view line) {
         return printerCommand(Command::Kind::Unplug, w, 2);
     } else if (verb == "replug") {
         return printerCommand(Command::Kind::Replug, w, 2);
+    } else if (verb == "hold") {
+        return printerCommand(Command::Kind::Hold, w, 2);
+    } else if (verb == "release") {
+        return printerCommand(Command::Kind::Release, w, 2);
     } else if (verb == "fault") {
         c = printerCommand(Command::Kind::Fault, w, 3);
         if (c.kind != Command::Kind::Fault) {
@@ -177,6 +181,10 @@ std::string_view helpText() {
            "                               unplug-mid     pulled out halfway through the package\n"
            "                               never-off      keeps its flash-mode device afterwards\n"
            "                               none           behaves again\n"
+           "  hold N                     another program opens printer N's node and keeps it\n"
+           "                             open (usblp admits one open at a time: to the utility\n"
+           "                             it is busy, still there)\n"
+           "  release N                  that program lets go of it\n"
            "  sleep MS                   let the next command wait (for scripts)\n"
            "  help                       this text\n"
            "  quit                       close the utility and remove the virtual printers\n";

@@ -30,6 +30,8 @@ struct Command {
         Unplug,  // printer
         Replug,  // printer
         Fault,   // printer, fault
+        Hold,    // printer: another program opens its node and keeps it open
+        Release,  // printer: that program lets go
         Sleep,   // ms: the commands after it wait (scripts)
         Quit,
         Invalid,  // error says why

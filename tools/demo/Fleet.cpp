@@ -197,6 +197,42 @@ bool Fleet::unplug(std::size_t number, std::string* why) {
     return true;
 }
 
+bool Fleet::hold(std::size_t number, std::string* why) {
+    Member* m = member(number, why);
+    if (m == nullptr) {
+        return false;
+    }
+    if (m->holder != nullptr) {
+        *why = m->label + " is held already";
+        return false;
+    }
+    const auto where = bed_.appearance(m->id);
+    if (!where) {
+        *why = m->label + " is not on the bus";
+        return false;
+    }
+    auto holder = std::make_shared<vprinter::NodeHolder>(ZZ_HOLD_NODE_PROGRAM, where->node);
+    if (!holder->held()) {
+        *why = m->label + ": " + where->node + " did not open: " + holder->answer();
+        return false;
+    }
+    m->holder = std::move(holder);
+    return true;
+}
+
+bool Fleet::release(std::size_t number, std::string* why) {
+    Member* m = member(number, why);
+    if (m == nullptr) {
+        return false;
+    }
+    if (m->holder == nullptr) {
+        *why = m->label + " is not held";
+        return false;
+    }
+    m->holder.reset();
+    return true;
+}
+
 bool Fleet::replug(std::size_t number, std::string* why) {
     Member* m = member(number, why);
     if (m == nullptr) {
@@ -261,6 +297,9 @@ std::vector<std::string> Fleet::describe() {
             std::string line = format("%2zu  %s %s  SN %s  ", i + 1, id.manufacturer.c_str(),
                                       id.model.c_str(), id.serial.c_str());
             line += std::string(modeName(p.mode())) + ", " + place;
+            if (m.holder != nullptr) {
+                line += "; held open by another program";
+            }
             line += "; faults: " + faultList(p.faults());
             line += format("; %zu frame(s)", p.commands().size());
             if (p.packageBytesReceived() > 0 || p.packageComplete()) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tools/demo/Commands.h"
+#include "tools/umockdev/NodeHolder.h"
 #include "tools/umockdev/UsblpTestbed.h"
 #include "platform/Sha256.h"
 #include "platform/fake/VirtualPrinter.h"
@@ -55,6 +57,10 @@ public:
     bool unplug(std::size_t number, std::string* why);
     bool replug(std::size_t number, std::string* why);
     bool setFault(std::size_t number, FaultChoice fault, std::string* why);
+    // Another program (zz-hold-node) opens the printer's present node and keeps it open, until
+    // release() or the fleet's end.
+    bool hold(std::size_t number, std::string* why);
+    bool release(std::size_t number, std::string* why);
 
     std::size_t size() const { return printers_.size(); }
     // One line per printer: identity, where it is, mode, faults, what it received.
@@ -76,6 +82,7 @@ private:
         std::uint64_t packageBytes = 0;               // of the transfer under way
         unsigned packageQuarter = 0;                  // quarters of it already narrated
         bool announced = false;  // its current appearance has answered an id request
+        std::shared_ptr<vprinter::NodeHolder> holder;  // another program holding its node
     };
     struct Event {
         std::chrono::steady_clock::duration at;

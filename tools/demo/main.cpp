@@ -387,6 +387,21 @@ private:
                     console_.line(why);
                 }
                 break;
+            case Kind::Hold:
+                if (fleet_.hold(c.printer, &why)) {
+                    console_.line("printer " + std::to_string(c.printer) +
+                                  ": held open by another program");
+                } else {
+                    console_.line(why);
+                }
+                break;
+            case Kind::Release:
+                if (fleet_.release(c.printer, &why)) {
+                    console_.line("printer " + std::to_string(c.printer) + ": let go");
+                } else {
+                    console_.line(why);
+                }
+                break;
             case Kind::Sleep:
                 sleepUntil_ = Clock::now() + std::chrono::milliseconds(c.ms);
                 break;
