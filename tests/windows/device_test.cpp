@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "app/RunRules.h"
 #include "windows_test_support.h"
 #include "platform/windows/WindowsDevices.h"
 #include "printer/Printer.h"
@@ -112,6 +113,44 @@ TEST(WindowsDevices, TheTransferHandleWritesButDoesNotRead) {
     EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
     device.reset();
     EXPECT_EQ(file.read(), (std::vector<std::uint8_t>{'x', 'y', 'z', 'd'}));
+}
+
+// Step [3/3]'s test of a printer through the real calls: only a path that names nothing is gone.
+// A handle that shares nothing (another program's) gives a sharing violation, a file this user
+// may not open gives access denied: both are there. A folder, which no one opens as a file, stands
+// for the refusal (Wine runs as root here, to whom a file's permissions refuse nothing).
+TEST(WindowsDevices, OnlyAPathThatNamesNothingIsAPrinterThatIsGone) {
+    using Kind = app::PresenceFinding::Kind;
+    windows_test::ScratchFile file("presence");
+    file.write({'x'});
+    windows_test::ScratchFile missing("presence-missing");
+    platform::Platform& os = platform::native();
+    const auto finding = [](const std::u16string& path) {
+        Lib_SetUSBDeviceFilePath(0, {});
+        Lib_SetUSBDeviceFilePath(1, path);
+        return app::TestCurrentDevicePresence(u"SN-1", u"ZR reflash");
+    };
+
+    EXPECT_EQ(finding(file.path()).kind, Kind::Opens);
+    {
+        Error error;
+        const auto other = os.openDevice(file.path(), Access::ExclusiveWrite, &error);
+        ASSERT_NE(other, nullptr) << error.message;
+        const app::PresenceFinding held = finding(file.path());
+        EXPECT_EQ(held.kind, Kind::Held);
+        EXPECT_EQ(held.error.code, ERROR_SHARING_VIOLATION);
+    }
+    windows_test::ScratchFile folder("presence-folder");
+    ASSERT_TRUE(::CreateDirectoryW(folder.widePath().c_str(), nullptr));
+    const app::PresenceFinding refused = finding(folder.path());
+    ::RemoveDirectoryW(folder.widePath().c_str());
+    EXPECT_EQ(refused.kind, Kind::Refused);
+    EXPECT_EQ(refused.error.code, ERROR_ACCESS_DENIED);
+
+    const app::PresenceFinding gone = finding(missing.path());
+    EXPECT_EQ(gone.kind, Kind::Gone);
+    // Looking for it in flash mode left the current device as it was.
+    EXPECT_EQ(CurrentDevicePath.view(), missing.path());
 }
 
 // Wine has no USB printer class driver: the set exists and is empty.
