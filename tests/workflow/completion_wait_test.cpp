@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/held_device.h"
 #include "tests/support/row_story.h"
 #include "tests/workflow/workflow_fixture.h"
 
@@ -31,22 +32,13 @@ void PrintTo(const CompletionCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-void Hold(platform::FakePlatform& fake, platform::FakePlatform::PrinterId id,
-          std::unique_ptr<platform::Device>& holder) {
-    platform::Error error;
-    holder = fake.openDevice(fake.pathOf(id), platform::Access::SharedReadWrite, &error);
-    ASSERT_NE(holder, nullptr) << error.message;
-}
-
 const CompletionCase kCases[] = {
-    {"NodeHeldByAnotherProgram",
-     [](vprinter::Config& c) { c.faults.neverSwitchesOff = true; },
-     [](auto& fake, auto b, auto& holder) { Hold(fake, b, holder); },
+    {"NodeHeldByAnotherProgram", [](vprinter::Config& c) { c.faults.neverSwitchesOff = true; },
+     [](auto& fake, auto b, auto& holder) { holder = HoldOpenElsewhere(fake, b); },
      "Firmware update: timeout!", 1,
      "[3/3] Still on the bus after a wait of 190 s: its node is held by another program (Device "
      "or resource busy)."},
-    {"BackInFlashModeUnderItsSerialNumber",
-     nullptr,
+    {"BackInFlashModeUnderItsSerialNumber", nullptr,
      [](auto& fake, auto b, auto&) {
          // It restarts instead of switching off: a new appearance, the same serial number.
          fake.unplugPrinter(b);
@@ -61,7 +53,7 @@ const CompletionCase kCases[] = {
     // Held, and it switches off all the same, 100 s after the package: gone, whoever held it.
     {"HeldButSwitchesOffWithinTheLimit",
      [](vprinter::Config& c) { c.timing.applyDelayMs = 100000; },
-     [](auto& fake, auto b, auto& holder) { Hold(fake, b, holder); },
+     [](auto& fake, auto b, auto& holder) { holder = HoldOpenElsewhere(fake, b); },
      "Firmware update: completed", 2,
      "[3/3] Applied the firmware and switched off (gone after a wait of 40 s)."},
 };

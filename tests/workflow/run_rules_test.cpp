@@ -15,6 +15,7 @@
 #include "app/RunRules.h"
 #include "platform/fake/FakePlatform.h"
 #include "printer/Printer.h"
+#include "tests/support/held_device.h"
 #include "tests/support/printer_layer_reset.h"
 #include "tools/support/ForwardingPlatform.h"
 
@@ -207,13 +208,6 @@ vprinter::Config InFlashMode(std::u16string_view serial) {
     return config;
 }
 
-void HoldIt(platform::FakePlatform& fake, platform::FakePlatform::PrinterId id,
-            std::unique_ptr<platform::Device>& holder) {
-    platform::Error error;
-    holder = fake.openDevice(fake.pathOf(id), platform::Access::SharedReadWrite, &error);
-    ASSERT_NE(holder, nullptr) << error.message;
-}
-
 const DoneCase kDoneCases[] = {
     {"StaysUntilTheLimit", 1000, {}, 190000, false, Kind::Opens},
     {"StaysAcrossTheWrap", kTickMax - 95000, {}, 190000, false, Kind::Opens},
@@ -221,8 +215,8 @@ const DoneCase kDoneCases[] = {
      true, Kind::Gone},
     // Another program holds its node: the printer is there, whatever the open says.
     {"HeldByAnotherProgram", 1000,
-     [](auto& fake, auto id, auto& holder, auto&) { HoldIt(fake, id, holder); }, 190000, false,
-     Kind::Held},
+     [](auto& fake, auto id, auto& holder, auto&) { holder = HoldOpenElsewhere(fake, id); }, 190000,
+     false, Kind::Held},
     {"RefusedToThisUser", 1000,
      [](auto& fake, auto id, auto&, auto&) { fake.refuseOpen(id, EACCES); }, 190000, false,
      Kind::Refused},
@@ -231,7 +225,7 @@ const DoneCase kDoneCases[] = {
     // Held, then switched off: gone at the next test, as any printer that leaves.
     {"HeldThenSwitchedOff", 1000,
      [](auto& fake, auto id, auto& holder, auto& codes) {
-         HoldIt(fake, id, holder);
+         holder = HoldOpenElsewhere(fake, id);
          codes.afterSleep = [&fake, id](std::uint64_t slept) {
              if (slept == 40000) {
                  fake.unplugPrinter(id);  // before the test at 40 s

@@ -27,6 +27,11 @@ NodeHolder::NodeHolder(const std::string& program, const std::string& node) {
     int out[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
         answer_ = std::string("pipe: ") + std::strerror(errno);
+        for (const int fd : {in[0], in[1], out[0], out[1]}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
         return;
     }
     posix_spawn_file_actions_t actions;
